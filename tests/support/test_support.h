@@ -1,0 +1,14 @@
+#pragma once
+// Helpers shared by the GUI tests.
+
+#include <QString>
+
+namespace tintora::test {
+
+// True when this run has a real X server (the X11* suites skip without one).
+bool x11Available();
+
+// The shared data folder beside the project (bmpsuite and the like).
+QString sharedDir();
+
+}  // namespace tintora::test
