@@ -1,0 +1,16 @@
+#include "platform/app_icon.h"
+
+#include <QString>
+
+namespace tintora {
+
+QIcon appIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        icon.addFile(QStringLiteral(":/icons/tintora-%1.xpm").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
+}  // namespace tintora

@@ -1,0 +1,31 @@
+#include "platform/application.h"
+
+#include "platform/fonts.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <cstdlib>
+
+namespace tintora {
+
+void preparePlatform()
+{
+    // Wayland lets no client place its own windows; XWayland does.
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    const bool xwayland = std::getenv("DISPLAY") != nullptr;
+    const bool chosen = std::getenv("QT_QPA_PLATFORM") != nullptr;
+    if (wayland && xwayland && !chosen) {
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+}
+
+void setUpApplication(QApplication& app)
+{
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        QApplication::setStyle(fusion);
+    }
+    app.setFont(uiFont());
+}
+
+}  // namespace tintora

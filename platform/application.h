@@ -1,0 +1,15 @@
+#pragma once
+// Process-wide set-up of the Qt application.
+
+class QApplication;
+
+namespace tintora {
+
+// Call before QApplication exists: prefers XWayland over Wayland so windows land
+// exactly where they are placed.
+void preparePlatform();
+
+// The Fusion style and the default font; nothing persistent.
+void setUpApplication(QApplication& app);
+
+}  // namespace tintora

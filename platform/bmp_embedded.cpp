@@ -1,0 +1,27 @@
+#include "platform/bmp_embedded.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace tintora::bmp {
+
+BmpDecodeResult decodeEmbedded(QByteArrayView bytes, const BmpHeader& header)
+{
+    const bool png = header.compression == Compression::Png;
+    QByteArrayView data = bytes.sliced(header.pixelOffset);
+    if (header.imageSize != 0 && header.imageSize < data.size()) {
+        data = data.first(header.imageSize);
+    }
+    QByteArray copy = data.toByteArray();
+    QBuffer buffer(&copy);
+    QImageReader reader(&buffer, png ? "png" : "jpeg");
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        return {{}, png ? QStringLiteral("damaged: the embedded PNG picture cannot be read")
+                        : QStringLiteral("damaged: the embedded JPEG picture cannot be read")};
+    }
+    // Straight alpha is dropped, never blended: a pixel's color is its RGB.
+    return {picture.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32), {}};
+}
+
+}  // namespace tintora::bmp

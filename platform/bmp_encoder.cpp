@@ -1,0 +1,64 @@
+#include "platform/bmp_encoder.h"
+
+#include "platform/qt_color.h"
+
+#include <QtEndian>
+
+#include <cstdint>
+
+namespace tintora {
+
+namespace {
+
+constexpr int FileHeaderSize = 14;
+constexpr int InfoHeaderSize = 40;
+constexpr std::int32_t PixelsPerMetreAt96Dpi = 3780;
+
+void putU16(char* at, std::uint16_t value) { qToLittleEndian(value, at); }
+void putU32(char* at, std::uint32_t value) { qToLittleEndian(value, at); }
+void putI32(char* at, std::int32_t value) { qToLittleEndian(value, at); }
+
+}  // namespace
+
+QByteArray encodeBmp24(const QImage& picture)
+{
+    const QImage image = opaqueRgb32(picture);
+    const int width = image.width();
+    const int height = image.height();
+    const qsizetype rowBytes = (static_cast<qsizetype>(width) * 3 + 3) / 4 * 4;
+    const qsizetype pixelBytes = rowBytes * height;
+    const qsizetype offset = FileHeaderSize + InfoHeaderSize;
+
+    QByteArray file(offset + pixelBytes, '\0');
+    char* d = file.data();
+    d[0] = 'B';
+    d[1] = 'M';
+    putU32(d + 2, static_cast<std::uint32_t>(file.size()));
+    putU32(d + 10, static_cast<std::uint32_t>(offset));
+
+    char* info = d + FileHeaderSize;
+    putU32(info + 0, InfoHeaderSize);
+    putI32(info + 4, width);
+    putI32(info + 8, height);  // positive: bottom-up
+    putU16(info + 12, 1);      // planes
+    putU16(info + 14, 24);     // bits per pixel
+    putU32(info + 16, 0);      // BI_RGB
+    putU32(info + 20, static_cast<std::uint32_t>(pixelBytes));
+    putI32(info + 24, PixelsPerMetreAt96Dpi);
+    putI32(info + 28, PixelsPerMetreAt96Dpi);
+    putU32(info + 32, 0);      // palette entries
+    putU32(info + 36, 0);      // important colors
+
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        char* row = d + offset + rowBytes * (height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x + 0] = static_cast<char>(qBlue(line[x]));
+            row[3 * x + 1] = static_cast<char>(qGreen(line[x]));
+            row[3 * x + 2] = static_cast<char>(qRed(line[x]));
+        }
+    }
+    return file;
+}
+
+}  // namespace tintora

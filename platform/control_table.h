@@ -1,0 +1,53 @@
+#pragma once
+// Windows described as tables of controls, and the builder that makes them.
+
+#include "platform/fonts.h"
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+class QWidget;
+
+namespace tintora {
+
+enum class ControlKind {
+    Button,
+    CheckBox,
+    TextBox,
+    MultiLineTextBox,
+    Label,
+    ComboBox,
+    DriveList,
+    DirectoryList,
+    FileList,
+    PictureSurface
+};
+
+enum ControlFlag : unsigned { Hidden = 1u, Disabled = 2u, Centered = 4u, Fit = 8u, Bold = 16u };
+
+struct ControlSpec {
+    QString name = {};    // object name, e.g. "txtFreq_3" or "cmdLoad"
+    ControlKind kind = ControlKind::Label;
+    QRect geometry = {};  // outer x, y, w, h from the client area's top-left
+    QString caption = {};  // caption or initial text
+    FontSize font = FontSize::Small;
+    unsigned flags = 0;
+    std::optional<QColor> textColor = std::nullopt;
+    std::optional<QColor> backColor = std::nullopt;
+    int typingLimit = 0;  // text boxes: 0 = none
+    QStringList items = {};  // combo box items
+};
+
+// Creates the control in window, names, places, styles and shows or hides it.
+QWidget* createControl(QWidget& window, const ControlSpec& entry);
+
+// Creates the controls in order, so later ones stack above earlier ones.
+std::vector<QWidget*> createControls(QWidget& window, std::span<const ControlSpec> specs);
+
+}  // namespace tintora

@@ -1,0 +1,35 @@
+#pragma once
+// A list of a directory's ancestors and subdirectories, in which the user opens directories.
+
+#include <QListWidget>
+
+namespace tintora {
+
+class DirectoryList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DirectoryList(QWidget* parent = nullptr);
+
+    // The shown directory: an absolute clean path.
+    QString path() const;
+
+    // Moves to a directory, or to a drive's current directory when given a drive text.
+    // Emits changed() before returning; an unreadable directory shows a message instead.
+    void setPath(const QString& pathOrDriveText);
+
+signals:
+    // Whenever the path changes, by the user or by setPath.
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool open(const QString& dir);
+    void openItem(QListWidgetItem* item);
+    void fill();
+
+    QString m_path;
+};
+
+}  // namespace tintora

@@ -1,0 +1,40 @@
+#include "platform/drive_list.h"
+
+#include "platform/drives.h"
+#include "platform/message_box.h"
+
+namespace tintora {
+
+DriveList::DriveList(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+    for (const Drive& drive : availableDrives())
+        addItem(driveText(drive));
+    const int current = findText(currentDriveText());
+    setCurrentIndex(current >= 0 ? current : (count() > 0 ? 0 : -1));
+    m_confirmedIndex = currentIndex();
+    // activated comes only from the user, never from setCurrentIndex.
+    connect(this, &QComboBox::activated, this, &DriveList::userPicked);
+}
+
+QString DriveList::drive() const
+{
+    return currentText();
+}
+
+void DriveList::userPicked(int index)
+{
+    if (index == m_confirmedIndex)
+        return;
+    const QString problem = directoryProblem(currentDirectoryOf(itemText(index)));
+    if (!problem.isEmpty()) {
+        setCurrentIndex(m_confirmedIndex);
+        showMessage(window(), QStringLiteral("Drive"),
+                    QStringLiteral("The drive \"%1\" cannot be opened: %2.").arg(itemText(index), problem));
+        return;
+    }
+    m_confirmedIndex = index;
+    emit changed();
+}
+
+}  // namespace tintora

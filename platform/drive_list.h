@@ -1,0 +1,26 @@
+#pragma once
+// A drop-down list of the drives that starts at the current drive.
+
+#include <QComboBox>
+
+namespace tintora {
+
+class DriveList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveList(QWidget* parent = nullptr);
+
+    // The selected drive's text, as driveText gives it.
+    QString drive() const;
+
+signals:
+    // Only when the user picks another drive that can be made current.
+    void changed();
+
+private:
+    void userPicked(int index);
+
+    int m_confirmedIndex = -1;
+};
+
+}  // namespace tintora

@@ -1,0 +1,52 @@
+#pragma once
+// The process's current drive and directory, with a remembered directory per drive.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tintora {
+
+// A mounted filesystem; root is its mount point ("/" or "/media/usb").
+struct Drive {
+    QString root;
+    QString label;
+};
+
+// How the drive list shows and reports a drive: "/" or "/media/usb [USBSTICK]".
+QString driveText(const Drive& drive);
+
+// Tests replace the drive source; an empty function restores the real one.
+using DriveProvider = std::function<std::vector<Drive>()>;
+void setDriveProvider(DriveProvider provider);
+
+// The drives, sorted by root.
+std::vector<Drive> availableDrives();
+
+// The drive whose text (or root) begins text.
+std::optional<Drive> driveFromText(const QString& text);
+
+// The root of the drive holding path (the longest root that contains it).
+QString driveRootOf(const QString& path);
+
+// The drive's remembered current directory.
+QString currentDirectoryOf(const QString& driveText);
+
+// The text of the drive holding the process's current directory.
+QString currentDriveText();
+
+// Why dir cannot be made current ("the directory "/x" does not exist"), or an empty text when it can.
+QString directoryProblem(const QString& dir);
+
+// Makes the drive's remembered directory the process's current directory.
+bool changeDrive(const QString& driveText, QString* error = nullptr);
+
+// Makes path current and remembers it for its drive.
+bool changeDirectory(const QString& path, QString* error = nullptr);
+
+// Tests: forget every remembered directory.
+void forgetRememberedDirectories();
+
+}  // namespace tintora

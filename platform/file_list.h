@@ -1,0 +1,39 @@
+#pragma once
+// A list of a directory's files that match a pattern, one selectable at a time.
+
+#include <QListWidget>
+
+namespace tintora {
+
+class FileList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileList(QWidget* parent = nullptr);
+
+    // Each refills the list, with nothing selected.
+    void setPath(const QString& dir);
+    void setPattern(const QString& pattern);
+
+    QString path() const;
+    QString pattern() const;
+
+    int count() const;
+    // -1 when nothing is selected.
+    int selectedIndex() const;
+    // Selects an entry (-1 clears); emits clicked() before returning when one gets selected.
+    void setSelectedIndex(int index);
+    // A bare file name.
+    QString entry(int index) const;
+
+signals:
+    // Whenever an entry becomes selected, by the user or by setSelectedIndex.
+    void clicked();
+
+private:
+    void refill();
+
+    QString m_path;
+    QString m_pattern = QStringLiteral("*.*");
+};
+
+}  // namespace tintora

@@ -1,0 +1,82 @@
+#include "platform/text_box.h"
+
+#include <QValidator>
+
+#include <algorithm>
+
+namespace tintora {
+
+namespace {
+
+// Refuses any edit that leaves the box longer than it may be.
+class TypingLimitValidator : public QValidator {
+public:
+    explicit TypingLimitValidator(TextBox* box) : QValidator(box), m_box(box) {}
+
+    State validate(QString& input, int&) const override
+    {
+        return input.size() <= m_box->allowedLength() ? Acceptable : Invalid;
+    }
+
+private:
+    TextBox* m_box;
+};
+
+}  // namespace
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new TypingLimitValidator(this));
+    // Once the user shortens a long text set by code, it may not grow back past the limit.
+    connect(this, &QLineEdit::textEdited, this,
+            [this](const QString& edited) { m_codeLength = std::min<int>(m_codeLength, edited.size()); });
+}
+
+void TextBox::setTypingLimit(int maxChars)
+{
+    m_limit = std::max(0, maxChars);
+}
+
+void TextBox::setText(const QString& text)
+{
+    m_codeLength = text.size();
+    QLineEdit::setText(text);
+}
+
+void TextBox::setCentered(bool centered)
+{
+    setAlignment((centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+int TextBox::allowedLength() const
+{
+    return m_limit == 0 ? maxLength() : std::max(m_limit, m_codeLength);
+}
+
+MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WordWrap);
+}
+
+void MultiLineTextBox::setText(const QString& text)
+{
+    m_text = text;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setPlainText(shown);
+}
+
+QString MultiLineTextBox::text() const
+{
+    if (!document()->isModified()) {
+        return m_text;
+    }
+    QString edited = toPlainText();
+    edited.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return edited;
+}
+
+}  // namespace tintora

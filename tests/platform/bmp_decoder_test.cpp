@@ -1,0 +1,466 @@
+// Small hand-made BMP files that show how the decoder treats each fault and variant.
+
+#include "platform/bmp_decoder.h"
+
+#include <QBuffer>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using tintora::BmpDecodeResult;
+using tintora::decodeBmp;
+
+// What a test file holds; everything not named takes a plain 40-byte-header default.
+struct BmpFile {
+    std::uint32_t headerSize = 40;
+    std::int32_t width = 1;
+    std::int32_t height = 1;
+    int bitCount = 24;
+    std::uint32_t compression = 0;
+    std::vector<std::uint32_t> masks;  // after a 40-byte header, inside a larger one
+    std::vector<QRgb> palette;
+    std::optional<std::uint32_t> colorsUsed;  // defaults to the palette's length
+    QByteArray pixels;
+    std::optional<std::uint32_t> pixelOffset;  // defaults to just after the palette
+};
+
+void appendU16(QByteArray& bytes, std::uint16_t value)
+{
+    char raw[2];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 2);
+}
+
+void appendU32(QByteArray& bytes, std::uint32_t value)
+{
+    char raw[4];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 4);
+}
+
+QByteArray infoHeader(const BmpFile& file)
+{
+    QByteArray header;
+    appendU32(header, file.headerSize);
+    if (file.headerSize == 12) {
+        appendU16(header, static_cast<std::uint16_t>(file.width));
+        appendU16(header, static_cast<std::uint16_t>(file.height));
+        appendU16(header, 1);
+        appendU16(header, static_cast<std::uint16_t>(file.bitCount));
+        return header;
+    }
+    appendU32(header, static_cast<std::uint32_t>(file.width));
+    appendU32(header, static_cast<std::uint32_t>(file.height));
+    appendU16(header, 1);
+    appendU16(header, static_cast<std::uint16_t>(file.bitCount));
+    appendU32(header, file.compression);
+    appendU32(header, static_cast<std::uint32_t>(file.pixels.size()));
+    appendU32(header, 2835);
+    appendU32(header, 2835);
+    appendU32(header, file.colorsUsed.value_or(static_cast<std::uint32_t>(file.palette.size())));
+    appendU32(header, 0);
+    if (file.headerSize > 40) {
+        for (std::uint32_t mask : file.masks) {
+            appendU32(header, mask);
+        }
+    }
+    header.resize(file.headerSize, '\0');
+    return header;
+}
+
+QByteArray paletteBytes(const BmpFile& file)
+{
+    QByteArray bytes;
+    for (QRgb color : file.palette) {
+        bytes.append(static_cast<char>(qBlue(color)));
+        bytes.append(static_cast<char>(qGreen(color)));
+        bytes.append(static_cast<char>(qRed(color)));
+        if (file.headerSize != 12) {
+            bytes.append('\0');
+        }
+    }
+    return bytes;
+}
+
+QByteArray writeBmp(const BmpFile& file)
+{
+    QByteArray body = infoHeader(file);
+    if (file.headerSize == 40) {
+        for (std::uint32_t mask : file.masks) {
+            appendU32(body, mask);
+        }
+    }
+    body += paletteBytes(file);
+    const std::uint32_t offset = file.pixelOffset.value_or(static_cast<std::uint32_t>(14 + body.size()));
+    body += file.pixels;
+    QByteArray bytes("BM");
+    appendU32(bytes, static_cast<std::uint32_t>(14 + body.size()));
+    appendU32(bytes, 0);
+    appendU32(bytes, offset);
+    return bytes + body;
+}
+
+QByteArray bytesOf(std::initializer_list<int> values)
+{
+    QByteArray bytes;
+    for (int value : values) {
+        bytes.append(static_cast<char>(value));
+    }
+    return bytes;
+}
+
+QByteArray u32Pixel(std::uint32_t value)
+{
+    QByteArray bytes;
+    appendU32(bytes, value);
+    return bytes;
+}
+
+// The decoded colors, top row first, without alpha.
+std::vector<QRgb> colorsOf(const QImage& image)
+{
+    std::vector<QRgb> colors;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            colors.push_back(image.pixel(x, y) & 0xffffff);
+        }
+    }
+    return colors;
+}
+
+constexpr QRgb black = 0x000000;
+constexpr QRgb red = 0xff0000;
+constexpr QRgb green = 0x00ff00;
+constexpr QRgb blue = 0x0000ff;
+
+const std::vector<QRgb> rgbPalette = {red, green, blue};
+
+BmpFile rle8File(std::int32_t width, std::int32_t height, QByteArray stream)
+{
+    BmpFile file;
+    file.width = width;
+    file.height = height;
+    file.bitCount = 8;
+    file.compression = 1;
+    file.palette = rgbPalette;
+    file.pixels = std::move(stream);
+    return file;
+}
+
+std::vector<QRgb> decodedColors(const BmpFile& file)
+{
+    const BmpDecodeResult result = decodeBmp(writeBmp(file));
+    EXPECT_EQ(result.reason.toStdString(), "");
+    EXPECT_EQ(result.image.format(), QImage::Format_RGB32);
+    return colorsOf(result.image);
+}
+
+QString reasonFor(const QByteArray& bytes)
+{
+    const BmpDecodeResult result = decodeBmp(bytes);
+    EXPECT_TRUE(result.image.isNull());
+    return result.reason;
+}
+
+}  // namespace
+
+TEST(BmpDecoder, RecognisesOnlyTheBmpSignature)
+{
+    EXPECT_TRUE(tintora::looksLikeBmp(writeBmp({})));
+    EXPECT_FALSE(tintora::looksLikeBmp("\x89PNG"));
+    EXPECT_FALSE(tintora::looksLikeBmp("B"));
+    EXPECT_EQ(reasonFor("GIF89a").toStdString(), "not a BMP file");
+    EXPECT_EQ(reasonFor({}).toStdString(), "not a BMP file");
+}
+
+TEST(BmpDecoder, DamagedFilesGiveAReasonAndNoPicture)
+{
+    BmpFile shortPixels;
+    shortPixels.width = 4;
+    shortPixels.height = 4;
+    shortPixels.pixels = QByteArray(4 * 12 - 1, '\x7f');
+
+    BmpFile huge;
+    huge.width = 100000;
+    huge.height = 100000;
+    huge.pixels = QByteArray(64, '\0');
+
+    BmpFile hugeRle = rle8File(20000, 20000, bytesOf({0, 1}));
+
+    BmpFile offsetPastEnd;
+    offsetPastEnd.pixels = bytesOf({1, 2, 3, 0});
+    offsetPastEnd.pixelOffset = 5000;
+
+    BmpFile offsetInsideHeader;
+    offsetInsideHeader.pixels = bytesOf({1, 2, 3, 0});
+    offsetInsideHeader.pixelOffset = 20;
+
+    BmpFile zeroWidth;
+    zeroWidth.width = 0;
+    BmpFile negativeWidth;
+    negativeWidth.width = -3;
+    BmpFile oddDepth;
+    oddDepth.bitCount = 7;
+    BmpFile oddHeader;
+    oddHeader.headerSize = 66;
+    BmpFile unknownCompression;
+    unknownCompression.compression = 9;
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"pixel data cut short", writeBmp(shortPixels), "damaged: the file is cut short"},
+        {"header cut short", writeBmp({}).first(30), "damaged: the file is cut short"},
+        {"100000 x 100000", writeBmp(huge), "damaged: the image is too large"},
+        {"tiny RLE stream, huge size", writeBmp(hugeRle), "damaged: the image is too large"},
+        {"offset past the end", writeBmp(offsetPastEnd), "damaged: the pixel data lies past the end of the file"},
+        {"offset inside the header", writeBmp(offsetInsideHeader), "damaged: the pixel data offset is invalid"},
+        {"zero width", writeBmp(zeroWidth), "damaged: the image size is invalid"},
+        {"negative width", writeBmp(negativeWidth), "damaged: the image size is invalid"},
+        {"7 bits per pixel", writeBmp(oddDepth), "damaged: unsupported bit depth 7"},
+        {"66-byte header", writeBmp(oddHeader), "damaged: unsupported header size 66"},
+        {"compression 9", writeBmp(unknownCompression), "damaged: unknown compression 9"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(reasonFor(testCase.bytes).toStdString(), testCase.reason);
+    }
+}
+
+TEST(BmpDecoder, ScalesEveryMaskWidthToTheFullRangeByRounding)
+{
+    const struct {
+        const char* name;
+        int bitCount;
+        std::uint32_t mask;
+        std::uint32_t pixel;
+        int expected;
+    } cases[] = {
+        {"5-bit top", 16, 0x7c00, 0x7c00, 255},
+        {"5-bit 16", 16, 0x7c00, 16u << 10, 132},
+        {"6-bit top", 16, 0xfc00, 0xfc00, 255},
+        {"6-bit 32", 16, 0xfc00, 32u << 10, 130},
+        {"1-bit set", 16, 0x8000, 0x8000, 255},
+        {"1-bit clear", 16, 0x8000, 0x7fff, 0},
+        {"10-bit top", 32, 0x3ff00000, 0x3ff00000, 255},
+        {"10-bit 512", 32, 0x3ff00000, 512u << 20, 128},
+        {"32-bit half", 32, 0xffffffff, 0x80000000, 128},
+        {"32-bit top", 32, 0xffffffff, 0xffffffff, 255},
+        {"mask with a gap", 32, 0x00f0000f, 0x00f0000f, 255},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        BmpFile file;
+        file.bitCount = testCase.bitCount;
+        file.compression = 3;
+        file.masks = {testCase.mask, 0, 0};
+        file.pixels = u32Pixel(testCase.pixel);
+        EXPECT_EQ(decodedColors(file), std::vector<QRgb>{qRgb(testCase.expected, 0, 0) & 0xffffff});
+    }
+}
+
+TEST(BmpDecoder, SixteenBitDefaultIs555WidenedToFullRange)
+{
+    BmpFile file;
+    file.bitCount = 16;
+    file.pixels = u32Pixel(0x7fff);
+    EXPECT_EQ(decodedColors(file), std::vector<QRgb>{0xffffff});
+}
+
+TEST(BmpDecoder, AllZeroMasksMeanTheDefaultLayout)
+{
+    BmpFile file;
+    file.bitCount = 16;
+    file.compression = 3;
+    file.masks = {0, 0, 0};
+    file.pixels = u32Pixel(0x7c1f);
+    EXPECT_EQ(decodedColors(file), std::vector<QRgb>{0xff00ff});
+}
+
+TEST(BmpDecoder, MasksInLargerHeadersAndAlphaMasksAreReadAlphaIgnored)
+{
+    for (std::uint32_t headerSize : {52u, 56u, 108u, 124u}) {
+        SCOPED_TRACE(headerSize);
+        BmpFile file;
+        file.headerSize = headerSize;
+        file.bitCount = 32;
+        file.compression = 3;
+        file.masks = {0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000};
+        file.pixels = u32Pixel(0x00302010);  // alpha 0 must not darken the color
+        EXPECT_EQ(decodedColors(file), std::vector<QRgb>{0x102030});
+    }
+    BmpFile alphaBitFields;
+    alphaBitFields.bitCount = 32;
+    alphaBitFields.compression = 6;
+    alphaBitFields.masks = {0x0000ff00, 0x00ff0000, 0xff000000, 0x000000ff};
+    alphaBitFields.pixels = u32Pixel(0x30201000);
+    EXPECT_EQ(decodedColors(alphaBitFields), std::vector<QRgb>{0x102030});
+}
+
+TEST(BmpDecoder, IndexesBeyondThePaletteShowBlack)
+{
+    BmpFile file;
+    file.width = 4;
+    file.bitCount = 8;
+    file.palette = rgbPalette;
+    file.pixels = bytesOf({0, 2, 3, 255});
+    EXPECT_EQ(decodedColors(file), (std::vector<QRgb>{red, blue, black, black}));
+}
+
+TEST(BmpDecoder, PaletteLongerThanItsRoomIsCutAtThePixelData)
+{
+    BmpFile file;
+    file.width = 3;
+    file.bitCount = 8;
+    file.palette = rgbPalette;
+    file.colorsUsed = 200;
+    file.pixels = bytesOf({0, 1, 2, 0});
+    // The pixel bytes must not be read as palette entries.
+    EXPECT_EQ(decodedColors(file), (std::vector<QRgb>{red, green, blue}));
+}
+
+TEST(BmpDecoder, IndexedDepthsReadTheirBitsFromTheTop)
+{
+    const struct {
+        int bitCount;
+        int byte;
+        std::vector<QRgb> expected;
+    } cases[] = {
+        {1, 0b10100000, {green, red, green}},
+        {2, 0b01100000, {green, blue, red}},
+        {4, 0x21, {blue, green, red}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.bitCount);
+        BmpFile file;
+        file.width = 3;
+        file.bitCount = testCase.bitCount;
+        file.palette = rgbPalette;
+        file.pixels = bytesOf({testCase.byte, 0, 0, 0});
+        EXPECT_EQ(decodedColors(file), testCase.expected);
+    }
+}
+
+TEST(BmpDecoder, RowsAreBottomUpUnlessHeightIsNegative)
+{
+    BmpFile file;
+    file.width = 1;
+    file.height = 2;
+    file.pixels = bytesOf({0, 0, 255, 0, 255, 0, 0, 0});  // red row, then blue row
+    EXPECT_EQ(decodedColors(file), (std::vector<QRgb>{blue, red}));
+    file.height = -2;
+    EXPECT_EQ(decodedColors(file), (std::vector<QRgb>{red, blue}));
+}
+
+TEST(BmpDecoder, Os2CoreHeaderUsesThreeBytePaletteEntries)
+{
+    BmpFile file;
+    file.headerSize = 12;
+    file.width = 2;
+    file.bitCount = 8;
+    file.palette = rgbPalette;
+    file.pixels = bytesOf({2, 1, 0, 0});
+    EXPECT_EQ(decodedColors(file), (std::vector<QRgb>{blue, green}));
+}
+
+TEST(BmpDecoder, SixtyFourBitChannelsAreLinearFixedPoint)
+{
+    BmpFile file;
+    file.width = 2;
+    file.bitCount = 64;
+    // Blue, green, red, alpha: 1.0, 0.5 (sRGB 188), 0; then -1.0, 2.0, 0.
+    file.pixels = bytesOf({0x00, 0x20, 0x00, 0x10, 0, 0, 0, 0x20,
+                           0x00, 0xe0, 0x00, 0x40, 0, 0, 0, 0x20});
+    EXPECT_EQ(decodedColors(file), (std::vector<QRgb>{0x00bcff, 0x00ff00}));
+}
+
+TEST(BmpDecoder, Rle8DeltaAndEarlyEndOfLineLeaveBlack)
+{
+    // 4 x 3, bottom row first: two red then end of line; a delta of (1, 1) from the start of
+    // row 1 to row 2, x 1; then one absolute run of three.
+    const BmpFile file = rle8File(4, 3, bytesOf({2, 0, 0, 0, 0, 2, 1, 1, 0, 3, 1, 2, 1, 0, 0, 1}));
+    EXPECT_EQ(decodedColors(file), (std::vector<QRgb>{
+                                       black, green, blue, green,  // top row
+                                       black, black, black, black,
+                                       red, red, black, black,
+                                   }));
+}
+
+TEST(BmpDecoder, RleStreamEndingEarlyIsCompleteOnlyWhenEveryRowIsFilled)
+{
+    EXPECT_EQ(decodedColors(rle8File(2, 2, bytesOf({2, 0, 0, 0, 2, 2}))),
+              (std::vector<QRgb>{blue, blue, red, red}));
+    EXPECT_EQ(decodedColors(rle8File(2, 2, bytesOf({2, 0, 0, 0, 2, 2, 0, 0}))),
+              (std::vector<QRgb>{blue, blue, red, red}));
+    EXPECT_EQ(reasonFor(writeBmp(rle8File(2, 2, bytesOf({2, 0, 0, 0, 1, 2})))).toStdString(),
+              "damaged: the file is cut short");
+    EXPECT_EQ(reasonFor(writeBmp(rle8File(2, 2, bytesOf({0, 4, 1, 2})))).toStdString(),
+              "damaged: the file is cut short");
+}
+
+TEST(BmpDecoder, RleDeltaOutsideTheImageIsBroken)
+{
+    EXPECT_EQ(reasonFor(writeBmp(rle8File(2, 2, bytesOf({0, 2, 0, 5, 0, 1})))).toStdString(),
+              "damaged: the compressed pixel data is broken");
+    EXPECT_EQ(reasonFor(writeBmp(rle8File(2, 2, bytesOf({0, 2, 3, 0, 0, 1})))).toStdString(),
+              "damaged: the compressed pixel data is broken");
+}
+
+TEST(BmpDecoder, RunsPastTheRowEndAreDropped)
+{
+    EXPECT_EQ(decodedColors(rle8File(2, 1, bytesOf({5, 1, 0, 1}))), (std::vector<QRgb>{green, green}));
+}
+
+TEST(BmpDecoder, Rle4AlternatesNibblesInRunsAndReadsThemInOrderWhenAbsolute)
+{
+    BmpFile file = rle8File(5, 2, bytesOf({5, 0x12, 0, 0, 0, 5, 0x21, 0x02, 0x10, 0, 0, 1}));
+    file.bitCount = 4;
+    file.compression = 2;
+    EXPECT_EQ(decodedColors(file), (std::vector<QRgb>{blue, green, red, blue, green,  // top row
+                                                      green, blue, green, blue, green}));
+}
+
+TEST(BmpDecoder, Rle24CarriesItsColorsInTheStream)
+{
+    BmpFile file;
+    file.headerSize = 64;
+    file.width = 5;
+    file.compression = 4;
+    // A run of two red, then an absolute run of three padded to an even length.
+    file.pixels = bytesOf({2, 0, 0, 255, 0, 3, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 1});
+    EXPECT_EQ(decodedColors(file), (std::vector<QRgb>{red, red, blue, green, red}));
+}
+
+TEST(BmpDecoder, CompressedImagesCannotBeTopDown)
+{
+    EXPECT_EQ(reasonFor(writeBmp(rle8File(2, -2, bytesOf({0, 1})))).toStdString(),
+              "damaged: a compressed image cannot be top-down");
+}
+
+TEST(BmpDecoder, EmbeddedPngIsDecodedToRgb32WithoutBlendingAlpha)
+{
+    QImage picture(2, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(10, 20, 30, 255));
+    picture.setPixel(1, 0, qRgba(200, 100, 50, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "png"));
+
+    BmpFile file;
+    file.width = 2;
+    file.bitCount = 0;
+    file.compression = 5;
+    file.pixels = png;
+    EXPECT_EQ(decodedColors(file), (std::vector<QRgb>{0x0a141e, 0xc86432}));
+
+    file.pixels = png.first(20);
+    EXPECT_EQ(reasonFor(writeBmp(file)).toStdString(), "damaged: the embedded PNG picture cannot be read");
+}

@@ -1,0 +1,364 @@
+#include "platform/button.h"
+#include "platform/check_box.h"
+#include "platform/clipboard.h"
+#include "platform/combo_box.h"
+#include "platform/control_table.h"
+#include "platform/directory_list.h"
+#include "platform/drive_list.h"
+#include "platform/file_list.h"
+#include "platform/form_window.h"
+#include "platform/label.h"
+#include "platform/picture_surface.h"
+#include "platform/text_box.h"
+#include "tests/platform/gui_input.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace tintora {
+namespace {
+
+using test::clickOn;
+using test::pressKey;
+using test::showActive;
+using test::typeText;
+
+class ControlsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_window = new FormWindow(QStringLiteral("Controls"), QSize(400, 300), WindowFrame::Sizable);
+    }
+    void TearDown() override
+    {
+        delete m_window;
+        test::flushDeletes();
+    }
+
+    template <class T>
+    T* make(ControlSpec entry)
+    {
+        return static_cast<T*>(createControl(*m_window, entry));
+    }
+
+    TextBox* limitedBox(int limit)
+    {
+        ControlSpec entry{QStringLiteral("txtNewRed_0"), ControlKind::TextBox, QRect(10, 10, 60, 19),
+                         QString(), FontSize::Small, Centered};
+        entry.typingLimit = limit;
+        return make<TextBox>(entry);
+    }
+
+    FormWindow* m_window = nullptr;
+};
+
+// The vertical span, in pixels, of the dark (text) pixels inside the button's bevel.
+int textRowSpan(Button& button)
+{
+    const QImage image = button.grab().toImage();
+    int top = -1;
+    int bottom = -1;
+    for (int y = 4; y < image.height() - 4; ++y) {
+        for (int x = 4; x < image.width() - 4; ++x) {
+            if (qGray(image.pixel(x, y)) < 96) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+TEST_F(ControlsTest, TypingStopsAtTheLimit)
+{
+    TextBox* box = limitedBox(3);
+    ASSERT_TRUE(showActive(*m_window));
+    clickOn(box);
+    typeText(*m_window, "1234");
+    EXPECT_EQ(box->text(), QStringLiteral("123"));
+}
+
+TEST_F(ControlsTest, PastingCannotPassTheLimit)
+{
+    TextBox* box = limitedBox(3);
+    ASSERT_TRUE(showActive(*m_window));
+    clickOn(box);
+    clipboardSetText(QStringLiteral("98"));
+    pressKey(*m_window, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("98"));
+
+    clipboardSetText(QStringLiteral("98765"));
+    pressKey(*m_window, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_LE(box->text().size(), 3);
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("98")));
+}
+
+TEST_F(ControlsTest, TextSetByCodeIsKeptWholeButTypingAddsNothingToIt)
+{
+    TextBox* box = limitedBox(3);
+    box->setText(QStringLiteral("12345"));
+    EXPECT_EQ(box->text(), QStringLiteral("12345"));
+
+    ASSERT_TRUE(showActive(*m_window));
+    clickOn(box);
+    pressKey(*m_window, Qt::Key_End);
+    typeText(*m_window, "6");
+    EXPECT_EQ(box->text(), QStringLiteral("12345"));
+    pressKey(*m_window, Qt::Key_Backspace);
+    typeText(*m_window, "9");
+    EXPECT_EQ(box->text(), QStringLiteral("1234"));
+}
+
+TEST_F(ControlsTest, ADisabledTextBoxTakesNeitherFocusNorTyping)
+{
+    auto* other = make<TextBox>({QStringLiteral("txtOther"), ControlKind::TextBox, QRect(10, 40, 60, 19)});
+    auto* box = make<TextBox>({QStringLiteral("txtFreq_0"), ControlKind::TextBox, QRect(10, 10, 60, 19),
+                               QStringLiteral("0"), FontSize::Small, Disabled | Centered});
+    ASSERT_TRUE(showActive(*m_window));
+    clickOn(other);
+    clickOn(box);
+    typeText(*m_window, "7");
+
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->text(), QStringLiteral("0"));
+    EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+TEST_F(ControlsTest, AMultiLineBoxHandsBackItsTextExactlyAndShowsItsLines)
+{
+    const QString text = QStringLiteral("\r\n  first line\r\n\r\n     last line\r\n");
+    auto* box = make<MultiLineTextBox>(
+        {QStringLiteral("txtIntro"), ControlKind::MultiLineTextBox, QRect(7, 0, 200, 280), text});
+
+    EXPECT_EQ(box->text(), text);
+    EXPECT_EQ(box->document()->blockCount(), 5);
+    EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+TEST_F(ControlsTest, ClicksOnADisabledMultiLineBoxReachNothingBeneathIt)
+{
+    auto* beneath = make<Button>({QStringLiteral("cmdBeneath"), ControlKind::Button, QRect(20, 20, 80, 27),
+                                  QStringLiteral("Beneath")});
+    auto* panel = make<MultiLineTextBox>({QStringLiteral("txtIntro"), ControlKind::MultiLineTextBox,
+                                          QRect(7, 0, 200, 280), QStringLiteral("help\r\n"),
+                                          FontSize::Medium, Disabled});
+    QSignalSpy clicks(beneath, &QPushButton::clicked);
+    ASSERT_TRUE(showActive(*m_window));
+
+    clickOn(beneath);
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_FALSE(panel->hasFocus());
+    EXPECT_EQ(panel->text(), QStringLiteral("help\r\n"));
+}
+
+TEST_F(ControlsTest, AButtonCaptionWiderThanTheButtonWrapsOntoTwoLines)
+{
+    const ControlSpec base{QString(), ControlKind::Button, QRect(368, 32, 121, 41), QString(),
+                           FontSize::Medium, Bold};
+    ControlSpec longSpec = base;
+    longSpec.name = QStringLiteral("cmdLoad");
+    longSpec.caption = QStringLiteral("Load Tile (32x32 Pixels)");
+    ControlSpec shortSpec = base;
+    shortSpec.name = QStringLiteral("cmdExit");
+    shortSpec.caption = QStringLiteral("Exit");
+    shortSpec.geometry.translate(0, 168);
+    auto* wrapped = make<Button>(longSpec);
+    auto* single = make<Button>(shortSpec);
+    ASSERT_TRUE(showActive(*m_window));
+
+    const int lineSpacing = QFontMetrics(wrapped->font()).lineSpacing();
+    EXPECT_GT(textRowSpan(*wrapped), lineSpacing);
+    EXPECT_GT(textRowSpan(*single), 0);
+    EXPECT_LE(textRowSpan(*single), lineSpacing);
+    EXPECT_FALSE(wrapped->autoDefault());
+}
+
+TEST_F(ControlsTest, ACheckBoxValueIsToggledByClicks)
+{
+    auto* box = make<CheckBox>({QStringLiteral("chkColor_0"), ControlKind::CheckBox, QRect(48, 40, 53, 13),
+                                QStringLiteral("Col. 01")});
+    ASSERT_TRUE(showActive(*m_window));
+    EXPECT_EQ(box->value(), 0);
+    clickOn(box, QPoint(6, 6));
+    EXPECT_EQ(box->value(), 1);
+    clickOn(box, QPoint(6, 6));
+    EXPECT_EQ(box->value(), 0);
+    box->setValue(1);
+    EXPECT_TRUE(box->isChecked());
+}
+
+class ComboTest : public ControlsTest {
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        ControlSpec entry{QStringLiteral("cboPattern"), ControlKind::ComboBox, QRect(8, 200, 167, 21),
+                         QStringLiteral("*.*")};
+        entry.items = {QStringLiteral("*.*"), QStringLiteral("*.bmp")};
+        m_combo = make<ComboBox>(entry);
+        m_other = make<TextBox>({QStringLiteral("txtOther"), ControlKind::TextBox, QRect(8, 10, 60, 19)});
+        QObject::connect(m_combo, &ComboBox::itemPicked, [this] { m_textsWhenPicked << m_combo->text(); });
+        ASSERT_TRUE(showActive(*m_window));
+        clickOn(m_other);
+    }
+
+    ComboBox* m_combo = nullptr;
+    TextBox* m_other = nullptr;
+    QStringList m_textsWhenPicked;
+};
+
+TEST_F(ComboTest, StartsWithItsTextAndItsItemsInOrder)
+{
+    EXPECT_EQ(m_combo->text(), QStringLiteral("*.*"));
+    ASSERT_EQ(m_combo->count(), 2);
+    EXPECT_EQ(m_combo->itemText(0), QStringLiteral("*.*"));
+    EXPECT_EQ(m_combo->itemText(1), QStringLiteral("*.bmp"));
+}
+
+TEST_F(ComboTest, PickingWithTheKeyboardRaisesItemPickedWithTheItemAsText)
+{
+    m_combo->setFocus();
+    pressKey(*m_window, Qt::Key_Down);
+    EXPECT_EQ(m_textsWhenPicked, QStringList{QStringLiteral("*.bmp")});
+}
+
+TEST_F(ComboTest, PickingFromThePopupReplacesTypedText)
+{
+    clickOn(m_combo, QPoint(10, 10));
+    m_combo->lineEdit()->selectAll();
+    typeText(*m_window, "*.tx");
+    m_combo->showPopup();
+    QAbstractItemView* list = m_combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QRect item = list->visualRect(m_combo->model()->index(1, 0));
+    QTest::mouseClick(list->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      list->viewport()->mapTo(list->window(), item.center()));
+
+    EXPECT_EQ(m_textsWhenPicked, QStringList{QStringLiteral("*.bmp")});
+    EXPECT_EQ(m_combo->text(), QStringLiteral("*.bmp"));
+}
+
+TEST_F(ComboTest, TypingRaisesNothingEvenWhenTheTypedTextIsAnItem)
+{
+    clickOn(m_combo, QPoint(10, 10));
+    m_combo->lineEdit()->selectAll();
+    typeText(*m_window, "*.bmp");
+    pressKey(*m_window, Qt::Key_Return);
+    clickOn(m_other);
+
+    EXPECT_TRUE(m_textsWhenPicked.isEmpty());
+    EXPECT_EQ(m_combo->text(), QStringLiteral("*.bmp"));
+    EXPECT_EQ(m_combo->count(), 2);
+}
+
+TEST_F(ControlsTest, AFitLabelTakesItsCaptionSizeKeepingItsTopLeft)
+{
+    ControlSpec entry{QStringLiteral("lblDirs"), ControlKind::Label, QRect(187, 59, 19, 13), QString(),
+                     FontSize::Small, Fit | Bold};
+    auto* label = make<Label>(entry);
+    EXPECT_EQ(label->geometry().topLeft(), QPoint(187, 59));
+
+    const QString path = QStringLiteral("/a/rather/long/directory/path/that/passes/the/right/edge");
+    label->setCaption(path);
+    const QFontMetrics metrics(label->font());
+    EXPECT_EQ(label->caption(), path);
+    EXPECT_EQ(label->geometry().topLeft(), QPoint(187, 59));
+    EXPECT_GE(label->width(), metrics.horizontalAdvance(path));
+    EXPECT_GT(label->geometry().right(), m_window->width());
+    EXPECT_LE(label->height(), metrics.height() + 1);
+    EXPECT_FALSE(label->wordWrap());
+}
+
+TEST_F(ControlsTest, AWrappedLabelKeepsItsBoxAndCentersItsCaption)
+{
+    auto* label = make<Label>({QStringLiteral("lblChange"), ControlKind::Label, QRect(53, 8, 37, 26),
+                               QStringLiteral("Change Color?"), FontSize::Small, Centered});
+    EXPECT_EQ(label->geometry(), QRect(53, 8, 37, 26));
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(ControlsTest, LabelColorsPaintTextAndBack)
+{
+    ControlSpec entry{QStringLiteral("lblAuthor"), ControlKind::Label, QRect(492, 3, 56, 13),
+                     QStringLiteral("Brellwick"), FontSize::Small, Fit};
+    entry.textColor = QColor(128, 128, 128);
+    entry.backColor = QColor(192, 192, 192);
+    auto* label = make<Label>(entry);
+
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(192, 192, 192));
+    EXPECT_TRUE(label->autoFillBackground());
+}
+
+TEST_F(ControlsTest, TheTableBuildsEachKindNamedPlacedAndStyled)
+{
+    struct Case {
+        ControlKind kind;
+        const char* className;
+    };
+    const std::array<Case, 10> cases{{
+        {ControlKind::Button, "tintora::Button"},
+        {ControlKind::CheckBox, "tintora::CheckBox"},
+        {ControlKind::TextBox, "tintora::TextBox"},
+        {ControlKind::MultiLineTextBox, "tintora::MultiLineTextBox"},
+        {ControlKind::Label, "tintora::Label"},
+        {ControlKind::ComboBox, "tintora::ComboBox"},
+        {ControlKind::DriveList, "tintora::DriveList"},
+        {ControlKind::DirectoryList, "tintora::DirectoryList"},
+        {ControlKind::FileList, "tintora::FileList"},
+        {ControlKind::PictureSurface, "tintora::PictureSurface"},
+    }};
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("ctl_%1").arg(n);
+        const QRect geometry(5 + 10 * n, 7, 30, 20);
+        const unsigned flags = (n % 2 ? Hidden : 0u) | (n % 3 ? Disabled : 0u) | Bold;
+        QWidget* made = createControl(*m_window, {name, c.kind, geometry, QString(), FontSize::Large, flags});
+        ++n;
+        SCOPED_TRACE(c.className);
+        EXPECT_STREQ(made->metaObject()->className(), c.className);
+        EXPECT_EQ(made->objectName(), name);
+        EXPECT_EQ(made->parentWidget(), m_window);
+        EXPECT_EQ(made->geometry(), geometry);
+        EXPECT_EQ(made->isHidden(), bool(flags & Hidden));
+        EXPECT_EQ(made->isEnabled(), !(flags & Disabled));
+        EXPECT_EQ(made->font().pixelSize(), 16);
+        EXPECT_TRUE(made->font().bold());
+    }
+}
+
+TEST_F(ControlsTest, LaterControlsStackAboveEarlierOnes)
+{
+    const std::array<ControlSpec, 2> specs{{
+        {QStringLiteral("lblUnder"), ControlKind::Label, QRect(0, 0, 100, 100), QStringLiteral("under")},
+        {QStringLiteral("txtOver"), ControlKind::MultiLineTextBox, QRect(10, 10, 50, 50)},
+    }};
+    const std::vector<QWidget*> made = createControls(*m_window, specs);
+    QWidget* hit = m_window->childAt(30, 30);
+    EXPECT_TRUE(hit == made[1] || made[1]->isAncestorOf(hit));
+}
+
+TEST_F(ControlsTest, TheTablePassesTypingLimitAndCaptionToTextBoxes)
+{
+    ControlSpec entry{QStringLiteral("txtNewRed_0"), ControlKind::TextBox, QRect(233, 40, 25, 19),
+                     QStringLiteral("0"), FontSize::Small, Centered};
+    entry.typingLimit = 3;
+    auto* box = make<TextBox>(entry);
+    EXPECT_EQ(box->typingLimit(), 3);
+    EXPECT_EQ(box->text(), QStringLiteral("0"));
+}
+
+}  // namespace
+}  // namespace tintora

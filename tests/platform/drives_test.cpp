@@ -1,0 +1,192 @@
+#include "platform/drives.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Readable QStrings in failure output.
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace tintora {
+namespace {
+
+// Two fake drives, base/a and base/b, each with a few directories.
+class DrivesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_base.isValid());
+        for (const char* dir : {"a/docs/old", "a/pics", "b/work"})
+            ASSERT_TRUE(QDir(m_base.path()).mkpath(dir));
+        m_a = {dir("a"), {}};
+        m_b = {dir("b"), QStringLiteral("DATA")};
+        offer({m_a, m_b});
+        ASSERT_TRUE(QDir::setCurrent(m_a.root));
+    }
+
+    void TearDown() override
+    {
+        QDir::setCurrent(m_saved);
+        setDriveProvider({});
+        forgetRememberedDirectories();
+    }
+
+    QString dir(const QString& relative) const
+    {
+        return QDir::cleanPath(m_base.path() + '/' + relative);
+    }
+
+    static void offer(std::vector<Drive> drives)
+    {
+        setDriveProvider([drives] { return drives; });
+    }
+
+    static QString current()
+    {
+        return QDir::cleanPath(QDir::currentPath());
+    }
+
+    QString m_saved = QDir::currentPath();
+    QTemporaryDir m_base;
+    Drive m_a;
+    Drive m_b;
+};
+
+TEST_F(DrivesTest, DriveTextShowsTheLabelAfterTheRoot)
+{
+    EXPECT_EQ(driveText({"/", {}}), "/");
+    EXPECT_EQ(driveText({"/media/usb", "USBSTICK"}), "/media/usb [USBSTICK]");
+}
+
+TEST_F(DrivesTest, DrivesAreSortedByRootAndFoundByTextOrRoot)
+{
+    offer({{"/media/usb", "USBSTICK"}, {"/", {}}, {"/media/cd", {}}});
+    const std::vector<Drive> drives = availableDrives();
+    ASSERT_EQ(drives.size(), 3u);
+    EXPECT_EQ(drives[0].root, "/");
+    EXPECT_EQ(drives[1].root, "/media/cd");
+    EXPECT_EQ(drives[2].root, "/media/usb");
+
+    struct Case {
+        const char* text;
+        const char* root;
+    };
+    for (const Case& c : {Case{"/media/usb [USBSTICK]", "/media/usb"}, Case{"/media/usb", "/media/usb"},
+                          Case{"/", "/"}, Case{"/media/cd", "/media/cd"}}) {
+        const std::optional<Drive> found = driveFromText(c.text);
+        ASSERT_TRUE(found) << c.text;
+        EXPECT_EQ(found->root, c.root) << c.text;
+    }
+}
+
+TEST_F(DrivesTest, PathBelongsToTheLongestRootHoldingIt)
+{
+    offer({{"/", {}}, {"/media/usb", "USBSTICK"}});
+    struct Case {
+        const char* path;
+        const char* root;
+    };
+    for (const Case& c : {Case{"/media/usb/photos/2020", "/media/usb"}, Case{"/media/usb", "/media/usb"},
+                          Case{"/media/usbx/file", "/"}, Case{"/home", "/"}, Case{"/", "/"}})
+        EXPECT_EQ(driveRootOf(c.path), c.root) << c.path;
+}
+
+TEST_F(DrivesTest, RealDrivesIncludeTheRootAndAreDirectories)
+{
+    setDriveProvider({});
+    const std::vector<Drive> drives = availableDrives();
+    ASSERT_FALSE(drives.empty());
+    EXPECT_EQ(drives.front().root, "/");
+    for (const Drive& drive : drives)
+        EXPECT_TRUE(QFileInfo(drive.root).isDir()) << drive.root.toStdString();
+    EXPECT_FALSE(currentDriveText().isEmpty());
+}
+
+TEST_F(DrivesTest, EachDriveRemembersItsOwnDirectory)
+{
+    ASSERT_TRUE(changeDirectory(dir("a/docs/old")));
+    EXPECT_EQ(currentDriveText(), m_a.root);
+
+    // A drive never visited starts at its root.
+    ASSERT_TRUE(changeDrive(driveText(m_b)));
+    EXPECT_EQ(current(), m_b.root);
+    EXPECT_EQ(currentDriveText(), m_b.root + " [DATA]");
+    ASSERT_TRUE(changeDirectory(dir("b/work")));
+
+    ASSERT_TRUE(changeDrive(driveText(m_a)));
+    EXPECT_EQ(current(), dir("a/docs/old"));
+    EXPECT_EQ(currentDirectoryOf(driveText(m_b)), dir("b/work"));
+
+    ASSERT_TRUE(changeDrive(m_b.root));
+    EXPECT_EQ(current(), dir("b/work"));
+}
+
+TEST_F(DrivesTest, TheStartingDirectoryIsRememberedForItsDrive)
+{
+    // Made current behind the drives' back, as at program start.
+    ASSERT_TRUE(QDir::setCurrent(dir("a/pics")));
+    EXPECT_EQ(currentDirectoryOf(driveText(m_a)), dir("a/pics"));
+    EXPECT_EQ(currentDirectoryOf(driveText(m_b)), m_b.root);
+
+    ASSERT_TRUE(changeDrive(driveText(m_b)));
+    ASSERT_TRUE(changeDrive(driveText(m_a)));
+    EXPECT_EQ(current(), dir("a/pics"));
+}
+
+TEST_F(DrivesTest, ADriveThatCannotBeMadeCurrentChangesNothing)
+{
+    const Drive missing{dir("missing"), {}};
+    offer({m_a, m_b, missing});
+    ASSERT_TRUE(changeDirectory(dir("b/work")));
+    ASSERT_TRUE(changeDirectory(dir("a/docs")));
+    // b's remembered directory vanishes while a is current.
+    ASSERT_TRUE(QDir(dir("b/work")).removeRecursively());
+
+    for (const QString& text : {driveText(missing), driveText(m_b), QStringLiteral("/no/such/drive")}) {
+        QString error;
+        EXPECT_FALSE(changeDrive(text, &error)) << text.toStdString();
+        EXPECT_FALSE(error.isEmpty()) << text.toStdString();
+        EXPECT_EQ(current(), dir("a/docs"));
+        EXPECT_EQ(currentDriveText(), m_a.root);
+    }
+    EXPECT_EQ(currentDirectoryOf(driveText(m_b)), dir("b/work"));
+}
+
+TEST_F(DrivesTest, ADirectoryThatCannotBeMadeCurrentChangesNothing)
+{
+    ASSERT_TRUE(changeDirectory(dir("a/docs")));
+    QFile file(dir("a/docs/note.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    for (const QString& path : {dir("a/nothing"), dir("a/docs/note.txt")}) {
+        QString error;
+        EXPECT_FALSE(changeDirectory(path, &error)) << path.toStdString();
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_EQ(current(), dir("a/docs"));
+    }
+    EXPECT_EQ(currentDirectoryOf(driveText(m_a)), dir("a/docs"));
+}
+
+TEST_F(DrivesTest, RelativeNamesResolveAgainstTheNewCurrentDirectory)
+{
+    QFile file(dir("b/work/tile.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(changeDirectory(dir("b/work")));
+    ASSERT_TRUE(changeDrive(driveText(m_a)));
+    EXPECT_FALSE(QFile::exists("tile.bmp"));
+
+    ASSERT_TRUE(changeDrive(driveText(m_b)));
+    EXPECT_TRUE(QFile::exists("tile.bmp"));
+    EXPECT_TRUE(changeDirectory("..")) << "relative directories too";
+    EXPECT_EQ(current(), m_b.root);
+    EXPECT_TRUE(QFile::exists("work/tile.bmp"));
+}
+
+}  // namespace
+}  // namespace tintora

@@ -1,0 +1,356 @@
+#include "platform/picture_file.h"
+
+#include "platform/bmp_encoder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <functional>
+#include <iostream>
+#include <vector>
+
+// Lets failures show texts rather than bytes.
+static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace tintora {
+namespace {
+
+// 1,024 distinct colors, black and white among them.
+QImage manyColorTile()
+{
+    QImage tile(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const int i = 32 * x + y;
+            tile.setPixel(x, y, qRgb((i * 37) & 0xFF, (i * 11 + x) & 0xFF, (i >> 2) ^ 0x5A));
+        }
+    }
+    tile.setPixel(0, 0, qRgb(0, 0, 0));
+    tile.setPixel(31, 31, qRgb(255, 255, 255));
+    tile.setPixel(1, 0, qRgb(191, 191, 191));
+    return tile;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+std::uint32_t u32At(const QByteArray& bytes, int at)
+{
+    return qFromLittleEndian<std::uint32_t>(bytes.constData() + at);
+}
+
+std::uint16_t u16At(const QByteArray& bytes, int at)
+{
+    return qFromLittleEndian<std::uint16_t>(bytes.constData() + at);
+}
+
+// Runs every case inside a fresh temporary folder made current, so names are relative.
+class PictureFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    }
+    void TearDown() override { QDir::setCurrent(m_previous); }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QStringList entries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+TEST_F(PictureFileTest, SavedTileLoadsBackExactlyInOurReader)
+{
+    const QImage tile = manyColorTile();
+    ASSERT_EQ(savePictureFile(tile, "tile.bmp"), "");
+    const PictureLoad loaded = loadPictureFile("tile.bmp");
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.picture.format(), QImage::Format_RGB32);
+    EXPECT_EQ(loaded.picture, tile);
+}
+
+TEST_F(PictureFileTest, SavedPicturesLoadBackExactlyInQtsReader)
+{
+    for (const QImage& picture : {manyColorTile(), manyColorTile().copy(0, 0, 5, 3), manyColorTile().copy(3, 2, 7, 9)}) {
+        SCOPED_TRACE(picture.width());
+        ASSERT_EQ(savePictureFile(picture, "pic.bmp"), "");
+        QImage qtRead;
+        ASSERT_TRUE(qtRead.load(path("pic.bmp"), "BMP"));
+        EXPECT_EQ(qtRead.convertToFormat(QImage::Format_RGB32), picture);
+        EXPECT_EQ(loadPictureFile("pic.bmp").picture, picture);
+    }
+}
+
+TEST_F(PictureFileTest, SavedTileLoadsBackExactlyInImageMagick)
+{
+    const QString convert = QStandardPaths::findExecutable("convert");
+    if (convert.isEmpty()) {
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    }
+    const QImage tile = manyColorTile();
+    ASSERT_EQ(savePictureFile(tile, "tile.bmp"), "");
+    QProcess process;
+    process.start(convert, {path("tile.bmp"), path("tile.ppm")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QImage magickRead;
+    ASSERT_TRUE(magickRead.load(path("tile.ppm"), "PPM"));
+    EXPECT_EQ(magickRead.convertToFormat(QImage::Format_RGB32), tile);
+}
+
+TEST_F(PictureFileTest, BmpHeaderIs24BitUncompressedBottomUpWithPaddedRows)
+{
+    QImage picture(5, 3, QImage::Format_RGB32);
+    picture.fill(qRgb(1, 2, 3));
+    picture.setPixel(0, 2, qRgb(0xAA, 0xBB, 0xCC));  // bottom-left, so the first stored pixel
+    const QByteArray bytes = encodeBmp24(picture);
+    const int rowBytes = 16;  // 5 * 3 = 15, padded to 16
+
+    ASSERT_EQ(bytes.size(), 54 + 3 * rowBytes);
+    EXPECT_EQ(bytes.left(2), "BM");
+    EXPECT_EQ(u32At(bytes, 2), 54u + 3 * rowBytes);
+    EXPECT_EQ(u32At(bytes, 10), 54u);
+    EXPECT_EQ(u32At(bytes, 14), 40u);
+    EXPECT_EQ(u32At(bytes, 18), 5u);
+    EXPECT_EQ(u32At(bytes, 22), 3u);  // positive height: bottom-up
+    EXPECT_EQ(u16At(bytes, 26), 1u);
+    EXPECT_EQ(u16At(bytes, 28), 24u);
+    EXPECT_EQ(u32At(bytes, 30), 0u);
+    EXPECT_EQ(u32At(bytes, 34), 3u * rowBytes);
+    EXPECT_EQ(u32At(bytes, 38), 3780u);
+    EXPECT_EQ(u32At(bytes, 42), 3780u);
+    EXPECT_EQ(u32At(bytes, 46), 0u);
+    EXPECT_EQ(u32At(bytes, 50), 0u);
+    EXPECT_EQ(bytes.mid(54, 3), QByteArray("\xCC\xBB\xAA"));  // blue, green, red
+    EXPECT_EQ(bytes.mid(57, 3), QByteArray("\x03\x02\x01"));
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(bytes.at(54 + row * rowBytes + 15), '\0') << row;
+    }
+}
+
+TEST_F(PictureFileTest, SaveReplacesAnExistingFile)
+{
+    writeAll(path("old.bmp"), "not the tile");
+    ASSERT_EQ(savePictureFile(manyColorTile(), "old.bmp"), "");
+    EXPECT_EQ(loadPictureFile("old.bmp").picture, manyColorTile());
+    EXPECT_EQ(entries(), QStringList{"old.bmp"});
+}
+
+QStringList entriesOf(const QDir& dir)
+{
+    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+TEST_F(PictureFileTest, FailedSaveKeepsTheExistingFileAndLeavesNoTemporaryFile)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        QString error;  // empty: any text naming the file
+        bool needsNonRoot;
+        std::function<void(const QDir&)> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"empty name", "", "No file name was given.", false, {}},
+        {"a folder", "folder", "Cannot save \"folder\": it is a folder.", false,
+         [](const QDir& dir) { dir.mkdir("folder"); }},
+        {"no such folder", "missing/keep.bmp", "Cannot save \"missing/keep.bmp\": the folder does not exist.", false, {}},
+        {"write-protected file", "keep.bmp", "Cannot save \"keep.bmp\": the file is write-protected (permission denied).",
+         true, [](const QDir& dir) { QFile::setPermissions(dir.filePath("keep.bmp"), QFile::ReadOwner); }},
+        {"write-protected folder", "locked/x.bmp", {}, true,
+         [](const QDir& dir) {
+             dir.mkdir("locked");
+             writeAll(dir.filePath("locked/x.bmp"), "kept");
+             QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
+         }},
+    };
+    int caseNumber = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNonRoot && runningAsRoot()) {
+            std::cout << "skipping \"" << c.what << "\": permissions do not bind root\n";
+            continue;
+        }
+        QDir(m_dir.path()).mkdir(QString::number(++caseNumber));
+        const QDir dir(path(QString::number(caseNumber)));
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        writeAll(dir.filePath("keep.bmp"), "precious");
+        if (c.prepare) {
+            c.prepare(dir);
+        }
+        const QStringList before = entriesOf(dir);
+        const QString error = savePictureFile(manyColorTile(), c.name);
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(error.startsWith("Cannot save \"" + c.name + "\": ")) << error.toStdString();
+        } else {
+            EXPECT_EQ(error, c.error);
+        }
+        EXPECT_EQ(entriesOf(dir), before);
+        EXPECT_EQ(readAll(dir.filePath("keep.bmp")), "precious");
+        if (dir.exists("locked")) {
+            QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            EXPECT_EQ(readAll(dir.filePath("locked/x.bmp")), "kept");
+            EXPECT_EQ(entriesOf(QDir(dir.filePath("locked"))), QStringList{"x.bmp"});
+        }
+    }
+}
+
+// Caps the size of any file this process writes, as a full disk would.
+class FileSizeCap {
+public:
+    explicit FileSizeCap(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit capped = m_old;
+        capped.rlim_cur = bytes;
+        m_ok = ::setrlimit(RLIMIT_FSIZE, &capped) == 0;
+    }
+    ~FileSizeCap()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
+};
+
+TEST_F(PictureFileTest, FullDiskFailsTheSaveAndKeepsTheOldFile)
+{
+    writeAll(path("keep.bmp"), "precious");
+    QString error;
+    {
+        FileSizeCap cap(100);  // the tile's BMP takes 3,126 bytes
+        ASSERT_TRUE(cap.ok());
+        error = savePictureFile(manyColorTile(), "keep.bmp");
+    }
+    EXPECT_TRUE(error.startsWith("Cannot save \"keep.bmp\": it could not be written (")) << error.toStdString();
+    EXPECT_EQ(readAll(path("keep.bmp")), "precious");
+    EXPECT_EQ(entries(), QStringList{"keep.bmp"});
+}
+
+TEST_F(PictureFileTest, LoadErrorsNameTheFileAndSayWhy)
+{
+    QDir(m_dir.path()).mkdir("dir");
+    writeAll(path("x.txt"), "Just some words, no picture at all.\n");
+    writeAll(path("empty.bmp"), "");
+    ASSERT_EQ(savePictureFile(manyColorTile(), "whole.bmp"), "");
+    writeAll(path("cut.bmp"), readAll(path("whole.bmp")).left(70));
+
+    struct Case {
+        QString name;
+        QString error;  // exact, or the start when it ends in "("
+    };
+    const std::vector<Case> cases = {
+        {"", "No file name was given."},
+        {"nothere.bmp", "Cannot load \"nothere.bmp\": no such file."},
+        {"dir", "Cannot load \"dir\": it is a folder."},
+        {"x.txt", "Cannot load \"x.txt\": it is not a picture file."},
+        {"empty.bmp", "Cannot load \"empty.bmp\": the file is empty."},
+        {"cut.bmp", "Cannot load \"cut.bmp\": the file is damaged ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const PictureLoad loaded = loadPictureFile(c.name);
+        EXPECT_FALSE(loaded.ok());
+        EXPECT_TRUE(loaded.picture.isNull());
+        if (c.error.endsWith('(')) {
+            EXPECT_TRUE(loaded.error.startsWith(c.error)) << loaded.error.toStdString();
+            EXPECT_TRUE(loaded.error.endsWith(").")) << loaded.error.toStdString();
+        } else {
+            EXPECT_EQ(loaded.error, c.error);
+        }
+    }
+}
+
+TEST_F(PictureFileTest, UnreadableFileIsRefused)
+{
+    if (runningAsRoot()) {
+        GTEST_SKIP() << "permissions do not bind root";
+    }
+    ASSERT_EQ(savePictureFile(manyColorTile(), "locked.bmp"), "");
+    QFile::setPermissions(path("locked.bmp"), {});
+    const PictureLoad loaded = loadPictureFile("locked.bmp");
+    QFile::setPermissions(path("locked.bmp"), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(loaded.error, "Cannot load \"locked.bmp\": it may not be read (permission denied).");
+}
+
+TEST_F(PictureFileTest, HugeFileIsRefusedWithoutReadingIt)
+{
+    QFile file(path("huge.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BM");
+    ASSERT_TRUE(file.resize(qint64{65} * 1024 * 1024));  // sparse: costs no disk
+    file.close();
+    EXPECT_EQ(loadPictureFile("huge.bmp").error, "Cannot load \"huge.bmp\": it is too large to be a picture (over 64 MiB).");
+}
+
+TEST_F(PictureFileTest, PngLoadsWithItsStoredColorsWhateverTheAlpha)
+{
+    QImage png(3, 2, QImage::Format_ARGB32);
+    png.fill(qRgba(10, 20, 30, 0));
+    png.setPixel(1, 1, qRgba(200, 100, 50, 255));
+    ASSERT_TRUE(png.save(path("pic.png"), "PNG"));
+    const PictureLoad loaded = loadPictureFile("pic.png");
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.picture.format(), QImage::Format_RGB32);
+    EXPECT_EQ(loaded.picture.pixel(0, 0), qRgb(10, 20, 30));
+    EXPECT_EQ(loaded.picture.pixel(1, 1), qRgb(200, 100, 50));
+}
+
+TEST_F(PictureFileTest, FormatIsTakenFromTheContentNotTheName)
+{
+    ASSERT_TRUE(manyColorTile().save(path("really_png.bmp"), "PNG"));
+    ASSERT_EQ(savePictureFile(manyColorTile(), "really_bmp.png"), "");
+    EXPECT_EQ(loadPictureFile("really_png.bmp").picture, manyColorTile());
+    EXPECT_EQ(loadPictureFile("really_bmp.png").picture, manyColorTile());
+}
+
+TEST_F(PictureFileTest, RelativeNamesResolveAgainstTheCurrentFolder)
+{
+    QDir(m_dir.path()).mkpath("a/b");
+    ASSERT_TRUE(QDir::setCurrent(path("a")));
+    ASSERT_EQ(savePictureFile(manyColorTile(), "b/t.bmp"), "");
+    EXPECT_TRUE(QFileInfo::exists(path("a/b/t.bmp")));
+    ASSERT_TRUE(QDir::setCurrent(path("a/b")));
+    EXPECT_EQ(loadPictureFile("t.bmp").picture, manyColorTile());
+    EXPECT_EQ(loadPictureFile("../b/t.bmp").picture, manyColorTile());
+    EXPECT_EQ(loadPictureFile(path("a/b/t.bmp")).picture, manyColorTile());
+}
+
+}  // namespace
+}  // namespace tintora
