@@ -1,0 +1,89 @@
+#include "dialogs/frm_load.h"
+
+#include "dialogs/current_directory_steps.h"
+#include "platform/button.h"
+#include "platform/combo_box.h"
+#include "platform/directory_list.h"
+#include "platform/drive_list.h"
+#include "platform/file_list.h"
+#include "platform/label.h"
+#include "platform/text_box.h"
+
+#include <utility>
+
+namespace tintora {
+
+frmLoad::frmLoad(std::shared_ptr<DialogHandOff> handOff)
+    : FormWindow(QStringLiteral("Load the Tile (32x32 pixels)"), QSize(461, 440),
+                 WindowFrame::FixedSingle, QPoint(170, 95))
+    , m_handOff(std::move(handOff))
+{
+    setObjectName(QStringLiteral("frmLoad"));
+    setFocusOrder(createControls(*this, frmLoadLayout()));
+    m_txtFilName = control<TextBox>(QStringLiteral("txtFilName"));
+    m_filList = control<FileList>(QStringLiteral("filList"));
+    m_dirList = control<DirectoryList>(QStringLiteral("dirList"));
+    m_drvList = control<DriveList>(QStringLiteral("drvList"));
+    m_cmdLoad = control<Button>(QStringLiteral("cmdLoad"));
+    m_cmdCancel = control<Button>(QStringLiteral("cmdCancel"));
+    m_cboPattern = control<ComboBox>(QStringLiteral("cboPattern"));
+    m_lblDirs = control<Label>(QStringLiteral("lblDirs"));
+    connectHandlers();
+}
+
+void frmLoad::connectHandlers()
+{
+    connect(m_drvList, &DriveList::changed, this, &frmLoad::drvList_Change);
+    connect(m_dirList, &DirectoryList::changed, this, &frmLoad::dirList_Change);
+    connect(m_cboPattern, &ComboBox::itemPicked, this, &frmLoad::cboPattern_Click);
+    connect(m_cmdLoad, &Button::clicked, this, &frmLoad::cmdLoad_Click);
+    connect(m_filList, &FileList::clicked, this, &frmLoad::filList_Click);
+    connect(m_cmdCancel, &Button::clicked, this, &frmLoad::cmdCancel_Click);
+}
+
+void frmLoad::drvList_Change()
+{
+    const QString drive = m_drvList->drive();
+    if (!changeDriveOrSay(*this, drive)) {
+        return;
+    }
+    // Runs dirList_Change before it returns.
+    m_dirList->setPath(drive);
+}
+
+void frmLoad::dirList_Change()
+{
+    m_filList->setPath(m_dirList->path());
+    if (!changeDirectoryOrSay(*this, m_dirList->path())) {
+        return;
+    }
+    if (m_filList->count() > 0) {
+        // Runs filList_Click before it returns.
+        m_filList->setSelectedIndex(0);
+    }
+    m_lblDirs->setCaption(m_dirList->path());
+}
+
+void frmLoad::cboPattern_Click()
+{
+    m_filList->setPattern(m_cboPattern->text());
+}
+
+void frmLoad::cmdLoad_Click()
+{
+    m_handOff->handOff(m_txtFilName->text());
+    unloadWindow(*this);
+}
+
+void frmLoad::filList_Click()
+{
+    m_txtFilName->setText(m_filList->entry(m_filList->selectedIndex()));
+}
+
+void frmLoad::cmdCancel_Click()
+{
+    m_handOff->handOffCancel();
+    unloadWindow(*this);
+}
+
+}  // namespace tintora

@@ -1,0 +1,145 @@
+#include "dialog_driver.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace tintora::test {
+
+namespace {
+
+QWindow* windowOf(QWidget* control)
+{
+    return control->window()->windowHandle();
+}
+
+QPoint inWindow(QWidget* control, QPoint point)
+{
+    return control->mapTo(control->window(), point);
+}
+
+QWidget* shownDialog(const QString& name)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == name && top->isVisible()) {
+            return top;
+        }
+    }
+    return nullptr;
+}
+
+QPoint itemCenter(QListWidget* list, int row)
+{
+    list->scrollToItem(list->item(row));
+    return inWindow(list->viewport(), list->visualItemRect(list->item(row)).center());
+}
+
+}  // namespace
+
+Showing runShowing(const std::function<std::optional<QString>()>& show, const QString& dialogName,
+                   const std::function<void(QWidget&)>& act)
+{
+    Showing showing;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (dialog = shownDialog(dialogName)) != nullptr; }))
+            << "no dialog " << dialogName.toStdString();
+        if (!dialog) {
+            return;
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->windowHandle()));
+        QPointer<QWidget> alive(dialog);
+        act(*dialog);
+        if (alive && alive->isVisible()) {
+            showing.leftOpen = true;
+            closeThroughFrame(*alive);
+        }
+    });
+    showing.result = show();
+    return showing;
+}
+
+void clickOn(QWidget* control)
+{
+    ASSERT_NE(control, nullptr);
+    QTest::mouseClick(windowOf(control), Qt::LeftButton, {}, inWindow(control, control->rect().center()));
+}
+
+void clickItem(QListWidget* list, int row)
+{
+    ASSERT_NE(list->item(row), nullptr);
+    QTest::mouseClick(windowOf(list), Qt::LeftButton, {}, itemCenter(list, row));
+}
+
+void doubleClickItem(QListWidget* list, int row)
+{
+    ASSERT_NE(list->item(row), nullptr);
+    QTest::mouseDClick(windowOf(list), Qt::LeftButton, {}, itemCenter(list, row));
+}
+
+int rowOf(QListWidget* list, const QString& text)
+{
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->text() == text) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void pickItem(QComboBox* box, int index)
+{
+    ASSERT_NE(box, nullptr);
+    // The arrow sits at the right end of the box.
+    QTest::mouseClick(windowOf(box), Qt::LeftButton, {}, inWindow(box, {box->width() - 6, box->height() / 2}));
+    QWidget* popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->windowHandle()));
+    QAbstractItemView* view = box->view();
+    const QPoint point = view->viewport()->mapTo(popup, view->visualRect(box->model()->index(index, 0)).center());
+    QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, point);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+}
+
+void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+}
+
+void typeText(QWidget& window, const QString& text)
+{
+    for (const QChar c : text) {
+        QTest::keyClick(window.windowHandle(), c.toLatin1());
+    }
+}
+
+void retype(QWidget* box, const QString& text)
+{
+    clickOn(box);
+    pressKey(*box->window(), Qt::Key_A, Qt::ControlModifier);
+    pressKey(*box->window(), Qt::Key_Delete);
+    typeText(*box->window(), text);
+}
+
+QString focusedName(QWidget& window)
+{
+    // Inner parts such as a combo box's text field are named by their control.
+    for (QWidget* widget = window.focusWidget(); widget && widget != &window; widget = widget->parentWidget()) {
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_"))) {
+            return widget->objectName();
+        }
+    }
+    return {};
+}
+
+void closeThroughFrame(QWidget& window)
+{
+    // QWindow::close goes the window system's way, as the close box and Alt+F4 do.
+    window.windowHandle()->close();
+}
+
+}  // namespace tintora::test
