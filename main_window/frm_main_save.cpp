@@ -1,0 +1,35 @@
+// Saving the working tile and leaving.
+
+#include "main_window/frm_main.h"
+
+#include "dialogs/show_dialog.h"
+#include "platform/message_box.h"
+#include "platform/picture_file.h"
+#include "platform/picture_surface.h"
+
+namespace tintora {
+
+void frmMain::cmdSave_Click()
+{
+    if (const std::optional<QString> name = showSaveDialog()) {
+        saveTileNamed(*name);
+    }
+}
+
+bool frmMain::saveTileNamed(const QString& name)
+{
+    const QString error = savePictureFile(m_picOutput->surfaceImage(), name);
+    if (!error.isEmpty()) {
+        showMessage(this, QStringLiteral("Save New Tile"), error);
+        return false;
+    }
+    return true;
+}
+
+void frmMain::cmdExit_Click()
+{
+    unloadWindow(*this);
+    endProgram();
+}
+
+}  // namespace tintora

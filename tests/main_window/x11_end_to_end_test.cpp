@@ -1,0 +1,182 @@
+// The program driven by real X input: load a tile through the load dialog, type a new color,
+// convert, save through the save dialog, and check the saved file's pixels.
+
+#include "main_window_fixture.h"
+
+#include "support/test_support.h"
+
+#include "platform/form_window.h"
+#include "platform/picture_file.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace tintora::test {
+namespace {
+
+const QString MainTitle = QStringLiteral("^View the Tile and Convert the Colors$");
+const QString LoadTitle = QStringLiteral("^Load the Tile");
+const QString SaveTitle = QStringLiteral("^Save the New Colored Tile$");
+
+// Runs xdotool commands one after another without blocking the event loop, so the
+// program under test may be this very process, waiting inside a modal dialog.
+class XdotoolScript : public QObject {
+public:
+    enum class Kind { Run, WaitUntilGone };
+    struct Step {
+        Kind kind;
+        QStringList args;
+    };
+
+    void add(QStringList args) { m_steps.push_back({Kind::Run, std::move(args)}); }
+    void waitUntilGone(const QString& title)
+    {
+        m_steps.push_back({Kind::WaitUntilGone, {"search", "--onlyvisible", "--name", title}});
+    }
+    // Clicks at x, y in the visible window titled title, waiting for it and focusing it first.
+    void click(const QString& title, int x, int y) { add(onWindow(title) + clickAt(x, y)); }
+    // Clicks into a box of that window, selects its text and types text over it.
+    void type(const QString& title, int x, int y, const QString& text)
+    {
+        // "type" takes every later word as text, so it ends the command.
+        add(onWindow(title) + clickAt(x, y) + QStringList{"key", "ctrl+a", "type", "--delay", "20", text});
+    }
+
+    void start()
+    {
+        connect(&m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) { stepDone(code, status); });
+        runStep();
+    }
+    bool done() const { return m_next >= m_steps.size() || m_failed; }
+    bool failed() const { return m_failed; }
+    QString log() const { return m_log; }
+
+private:
+    static QStringList onWindow(const QString& title)
+    {
+        return {"search", "--sync", "--onlyvisible", "--name", title, "windowfocus", "--sync", "%1"};
+    }
+    static QStringList clickAt(int x, int y)
+    {
+        return {"mousemove", "--window", "%1", QString::number(x), QString::number(y), "click", "1"};
+    }
+
+    void runStep()
+    {
+        if (m_next >= m_steps.size()) {
+            return;
+        }
+        m_log += QStringLiteral("xdotool ") + m_steps[m_next].args.join(QLatin1Char(' ')) + QLatin1Char('\n');
+        m_process.start(QStringLiteral("xdotool"), m_steps[m_next].args);
+    }
+
+    void stepDone(int code, QProcess::ExitStatus status)
+    {
+        m_log += QString::fromLocal8Bit(m_process.readAllStandardError());
+        const Step& step = m_steps[m_next];
+        if (step.kind == Kind::WaitUntilGone) {
+            if (code == 0) {  // still there: look again shortly
+                QTimer::singleShot(50, this, [this] { runStep(); });
+                return;
+            }
+        } else if (status != QProcess::NormalExit || code != 0) {
+            m_failed = true;
+            return;
+        }
+        ++m_next;
+        runStep();
+    }
+
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    bool m_failed = false;
+    QProcess m_process;
+    QString m_log;
+};
+
+ColorValue twoColors(int x, int y)
+{
+    return (x + y) % 3 == 0 ? makeColor(40, 80, 120) : makeColor(200, 180, 20);
+}
+
+TEST(X11EndToEnd, LoadEditConvertSaveThroughRealInput)
+{
+    if (!x11Available()) {
+        GTEST_SKIP() << "needs an X server";
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        GTEST_SKIP() << "needs xdotool";
+    }
+    TemporaryCurrentDir dir;
+    const QImage picture = pictureOf(32, 32, twoColors);
+    writePicture(picture, QStringLiteral("tile.bmp"));
+
+    // The most used color (row 0) becomes pure red; the other stays.
+    Tile expected = tileOf(picture);
+    for (ColorValue& c : expected.colors) {
+        if (c == makeColor(200, 180, 20)) {
+            c = makeColor(255, 0, 0);
+        }
+    }
+
+    [[maybe_unused]] bool ended = false;
+    QProcess program;
+    QPointer<frmMain> window;
+#ifdef TINTORA_BINARY
+    program.setWorkingDirectory(dir.root());
+    program.start(QStringLiteral(TINTORA_BINARY), {});
+    ASSERT_TRUE(program.waitForStarted());
+#else
+    setProgramEndSink([&] { ended = true; });
+    window = new frmMain;
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+#endif
+
+    XdotoolScript script;
+    script.click(MainTitle, 428, 52);  // "Load Tile (32x32 Pixels)"
+    script.type(LoadTitle, 91, 65, QStringLiteral("tile.bmp"));
+    script.click(LoadTitle, 407, 93);  // "OK"
+    script.waitUntilGone(LoadTitle);
+    script.type(MainTitle, 245, 49, QStringLiteral("255"));  // row 0's new red, green and blue
+    script.type(MainTitle, 272, 49, QStringLiteral("0"));
+    script.type(MainTitle, 299, 49, QStringLiteral("0"));
+    script.click(MainTitle, 428, 108);  // "Convert Colors"
+    script.click(MainTitle, 428, 164);  // "Save New Tile (32x32 Pixels)"
+    script.type(SaveTitle, 327, 309, QStringLiteral("out.bmp"));
+    script.click(SaveTitle, 267, 358);  // "Save"
+    script.waitUntilGone(SaveTitle);
+    script.click(MainTitle, 428, 220);  // "Exit"
+    script.start();
+
+    QTRY_VERIFY_WITH_TIMEOUT(script.done(), 60000);
+    EXPECT_FALSE(script.failed()) << script.log().toStdString();
+#ifdef TINTORA_BINARY
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 10000);
+    EXPECT_EQ(program.exitCode(), 0);
+#else
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+    setProgramEndSink({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    delete window;
+#endif
+
+    const PictureLoad saved = loadPictureFile(QStringLiteral("out.bmp"));
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString() << "\n" << script.log().toStdString();
+    EXPECT_EQ(saved.picture.size(), QSize(32, 32));
+    EXPECT_EQ(tileOf(saved.picture), expected);
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished();
+    }
+}
+
+}  // namespace
+}  // namespace tintora::test
