@@ -8,7 +8,7 @@ QIcon appIcon()
 {
     QIcon icon;
     for (const int size : {16, 32, 48}) {
-        icon.addFile(QStringLiteral(":/icons/tintora-%1.xpm").arg(size), QSize(size, size));
+        icon.addFile(QStringLiteral(":/icons/tintora-%1.png").arg(size), QSize(size, size));
     }
     return icon;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the Tintora program icon and writes it as three 16-color XPM files.
+"""Draws the Tintora program icon and writes it as three 16-color PNG files.
 
 The picture is a grey pen cup holding colored pencils, a yellow ruler and a
 red brush. Shapes are laid out on a 48-unit square and sampled once per pixel
@@ -12,6 +12,8 @@ Run from anywhere: python3 draw_icon.py  (writes next to this script)
 
 import math
 import os
+import struct
+import zlib
 
 # Fixed palette of 16: name, XPM key, color ("None" is transparent).
 PALETTE = [
@@ -266,22 +268,33 @@ def render(size):
     return rows
 
 
-def xpm(size, rows):
-    name = "tintora_%d" % size
-    lines = ["/* XPM */", "static const char *%s[] = {" % name,
-             '"%d %d %d 1",' % (size, size, len(PALETTE))]
-    lines += ['"%s c %s",' % (key, value) for _, key, value in PALETTE]
-    lines += ['"%s",' % row for row in rows[:-1]]
-    lines += ['"%s"' % rows[-1], "};", ""]
-    return "\n".join(lines)
+def png_chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def png(size, rows):
+    """An indexed PNG: the 16 palette entries, the first of them transparent.
+
+    PNG is written rather than XPM because it decodes far faster at start-up."""
+    index = {key: i for i, (_, key, _) in enumerate(PALETTE)}
+    colors = [(0, 0, 0) if value == "None" else tuple(int(value[k:k + 2], 16) for k in (1, 3, 5))
+              for _, _, value in PALETTE]
+    alpha = bytes(0 if value == "None" else 255 for _, _, value in PALETTE)
+    pixels = b"".join(b"\0" + bytes(index[key] for key in row) for row in rows)
+    header = struct.pack(">IIBBBBB", size, size, 8, 3, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header)
+            + png_chunk(b"PLTE", b"".join(bytes(c) for c in colors))
+            + png_chunk(b"tRNS", alpha) + png_chunk(b"IDAT", zlib.compress(pixels, 9))
+            + png_chunk(b"IEND", b""))
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     for size in (16, 32, 48):
-        path = os.path.join(here, "tintora-%d.xpm" % size)
-        with open(path, "w", encoding="ascii") as out:
-            out.write(xpm(size, render(size)))
+        path = os.path.join(here, "tintora-%d.png" % size)
+        with open(path, "wb") as out:
+            out.write(png(size, render(size)))
 
 
 if __name__ == "__main__":

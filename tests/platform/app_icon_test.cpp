@@ -29,7 +29,7 @@ TEST(AppIcon, EachSizeLoadsAtItsOwnSize)
 {
     for (const int size : iconSizes) {
         SCOPED_TRACE(size);
-        const QImage direct(QStringLiteral(":/icons/tintora-%1.xpm").arg(size));
+        const QImage direct(QStringLiteral(":/icons/tintora-%1.png").arg(size));
         ASSERT_FALSE(direct.isNull());
         EXPECT_EQ(direct.size(), QSize(size, size));
         EXPECT_EQ(iconImage(size).size(), QSize(size, size));
