@@ -1,5 +1,7 @@
 #include "dialogs/frm_save.h"
 
+#include "dialogs/dialog_layout.h"
+
 #include <array>
 
 namespace tintora {
@@ -8,15 +10,7 @@ namespace {
 
 using enum ControlKind;
 
-const QColor Black(0, 0, 0);
-const QColor Grey(128, 128, 128);
-const QColor LightGrey(192, 192, 192);
-
-ControlSpec label(const char* name, QRect geometry, const char* caption, FontSize font,
-                  unsigned flags, std::optional<QColor> text = {}, std::optional<QColor> back = {})
-{
-    return {name, Label, geometry, caption, font, flags | Fit, text, back, 0, {}};
-}
+using namespace dialog_layout;
 
 const std::array<ControlSpec, 13>& table()
 {

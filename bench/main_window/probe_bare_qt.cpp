@@ -1,25 +1,9 @@
 // Start-up probe: a bare Qt window of the main window's size that exits at its first paint.
 
+#include "exit_at_first_paint.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QWidget>
-
-#include <unistd.h>
-
-namespace {
-
-class ExitAtFirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            _exit(0);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

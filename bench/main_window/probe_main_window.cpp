@@ -3,25 +3,9 @@
 #include "main_window/frm_main.h"
 #include "platform/application.h"
 
+#include "exit_at_first_paint.h"
+
 #include <QApplication>
-#include <QEvent>
-
-#include <unistd.h>
-
-namespace {
-
-class ExitAtFirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            _exit(0);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
