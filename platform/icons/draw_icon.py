@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the Tintora program icon and writes it as three 16-color PNG files.
+"""Draws the Tintora program icon and writes it as three 16-color PNG files and as C++ data.
 
 The picture is a grey pen cup holding colored pencils, a yellow ruler and a
 red brush. Shapes are laid out on a 48-unit square and sampled once per pixel
@@ -289,12 +289,33 @@ def png(size, rows):
             + png_chunk(b"IEND", b""))
 
 
+def cpp_include(images):
+    """The same pictures as C++ data, so the program builds its icon without an image reader
+    (which would load every image plugin at start-up to find the format)."""
+    lines = ["// Made by draw_icon.py: the icon's 16-color palette and pixel indexes.", "",
+             "static constexpr unsigned int IconPalette[16] = {"]
+    for _, _, value in PALETTE:
+        lines.append("    0x00000000u," if value == "None" else "    0xFF%su," % value[1:].upper())
+    lines.append("};")
+    for size, rows in images:
+        index = {key: i for i, (_, key, _) in enumerate(PALETTE)}
+        lines.append("")
+        lines.append("static constexpr unsigned char IconPixels%d[%d * %d] = {" % (size, size, size))
+        for row in rows:
+            lines.append("    " + ", ".join(str(index[key]) for key in row) + ",")
+        lines.append("};")
+    return "\n".join(lines) + "\n"
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    for size in (16, 32, 48):
+    images = [(size, render(size)) for size in (16, 32, 48)]
+    for size, rows in images:
         path = os.path.join(here, "tintora-%d.png" % size)
         with open(path, "wb") as out:
-            out.write(png(size, render(size)))
+            out.write(png(size, rows))
+    with open(os.path.join(here, "icon_pixels.inc"), "w", encoding="ascii") as out:
+        out.write(cpp_include(images))
 
 
 if __name__ == "__main__":

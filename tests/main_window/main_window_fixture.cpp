@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -78,10 +79,14 @@ void writePicture(const QImage& picture, const QString& name)
 
 void clickThroughWindow(QWidget& control)
 {
+    clickThroughWindow(control, control.rect().center());
+}
+
+void clickThroughWindow(QWidget& control, QPoint at)
+{
     QWidget* top = control.window();
     ASSERT_NE(top->windowHandle(), nullptr);
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      control.mapTo(top, control.rect().center()));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, control.mapTo(top, at));
 }
 
 void typeThroughWindow(QWidget& box, const QString& text)
@@ -230,6 +235,53 @@ QStringList differences(const WindowSnapshot& a, const WindowSnapshot& b)
         }
     }
     return names;
+}
+
+namespace {
+
+// Empty when the command ran and exited with 0, else what went wrong.
+QString runCommand(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return program + QStringLiteral(" did not run: ") + process.errorString();
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        return QStringLiteral("%1 %2 failed: %3")
+            .arg(program, arguments.join(QLatin1Char(' ')),
+                 QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+    }
+    return {};
+}
+
+}  // namespace
+
+TmpfsMount::TmpfsMount(const QString& options)
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary directory: ") + m_dir.errorString();
+        return;
+    }
+    m_error = runCommand(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                   options, QStringLiteral("tmpfs"), m_dir.path()});
+    m_mounted = m_error.isEmpty();
+}
+
+TmpfsMount::~TmpfsMount()
+{
+    if (m_mounted && !runCommand(QStringLiteral("umount"), {m_dir.path()}).isEmpty()) {
+        // Something still holds it open; detach it so that nothing stays mounted.
+        const QString error = runCommand(QStringLiteral("umount"), {QStringLiteral("-l"), m_dir.path()});
+        EXPECT_EQ(error, QString()) << "left mounted: " << m_dir.path().toStdString();
+    }
+}
+
+QString TmpfsMount::remount(const QString& options)
+{
+    return runCommand(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,") + options, m_dir.path()});
 }
 
 void MainWindowTest::SetUp()

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QMap>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,8 @@ void writePicture(const QImage& picture, const QString& name);
 
 // Clicks the control's middle through its window, as the window system would.
 void clickThroughWindow(QWidget& control);
+// The same at a point in the control's own coordinates.
+void clickThroughWindow(QWidget& control, QPoint at);
 // Focuses the box, selects its text and types text key by key through its window.
 void typeThroughWindow(QWidget& box, const QString& text);
 
@@ -72,6 +75,28 @@ struct WindowSnapshot {
 WindowSnapshot snapshotOf(const frmMain& window);
 // The names of the entries in which two snapshots differ (for failure messages).
 QStringList differences(const WindowSnapshot& a, const WindowSnapshot& b);
+
+// A tmpfs mounted on a fresh directory for its lifetime, unmounted however the test ends.
+// Mounting needs root; when it fails, mounted() is false and error() says why.
+class TmpfsMount {
+public:
+    explicit TmpfsMount(const QString& options);
+    ~TmpfsMount();
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    // Mounts it again with other options, e.g. "ro"; empty when that worked, else why not.
+    QString remount(const QString& options);
+
+private:
+    QTemporaryDir m_dir;  // outlives the mount: the destructor unmounts before it is removed
+    bool m_mounted = false;
+    QString m_error;
+};
 
 // A shown frmMain in a temporary current directory, with message boxes captured.
 class MainWindowTest : public ::testing::Test {
