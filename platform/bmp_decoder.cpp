@@ -17,9 +17,11 @@ using bmp::isRle;
 
 // 256 MB of RGB32 pixels.
 constexpr std::int64_t maxPixels = std::int64_t{1} << 26;
-// A pair of RLE bytes paints at most 255 pixels; a picture that is mostly skipped pixels is
-// not worth a larger allocation than its stream could fill.
+// A pair of RLE bytes paints at most 255 pixels; a large picture that is mostly skipped pixels
+// is not worth a larger allocation than its stream could fill. Small pictures are always
+// allowed, as a few bytes of deltas and an end marker legitimately leave most of them skipped.
 constexpr std::int64_t maxRlePixelsPerByte = 128;
+constexpr std::int64_t rlePixelsAlwaysAllowed = std::int64_t{1} << 20;
 
 BmpDecodeResult failure(const QString& reason)
 {
@@ -34,7 +36,9 @@ QString checkImageSize(QByteArrayView bytes, const BmpHeader& header)
     if (dataBytes == 0) {
         return QStringLiteral("damaged: the file is cut short");
     }
-    if (pixels > maxPixels || (isRle(header.compression) && pixels > dataBytes * maxRlePixelsPerByte)) {
+    const bool rleTooLarge = isRle(header.compression) && pixels > rlePixelsAlwaysAllowed
+        && pixels > dataBytes * maxRlePixelsPerByte;
+    if (pixels > maxPixels || rleTooLarge) {
         return QStringLiteral("damaged: the image is too large");
     }
     if (!isRle(header.compression) && bmp::uncompressedDataSize(header) > dataBytes) {
