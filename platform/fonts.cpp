@@ -31,6 +31,21 @@ QFont uiFont(FontSize size, bool bold)
     return font;
 }
 
+namespace {
+
+QFont condensedTo(const QFont& font, int natural, int width)
+{
+    if (natural <= width || natural == 0) {
+        return font;
+    }
+    // Captions were laid out for a narrower face; condense rather than cut them.
+    QFont condensed = font;
+    condensed.setStretch(std::max(70, width * 100 / natural));
+    return condensed;
+}
+
+}  // namespace
+
 QFont fittedFont(const QFont& font, const QString& text, int width)
 {
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -39,13 +54,12 @@ QFont fittedFont(const QFont& font, const QString& text, int width)
     for (const QString& word : words) {
         widest = std::max(widest, metrics.horizontalAdvance(word));
     }
-    if (widest <= width || widest == 0) {
-        return font;
-    }
-    // Captions were laid out for a narrower face; condense rather than cut them.
-    QFont condensed = font;
-    condensed.setStretch(std::max(70, width * 100 / widest));
-    return condensed;
+    return condensedTo(font, widest, width);
+}
+
+QFont fittedLineFont(const QFont& font, const QString& text, int width)
+{
+    return condensedTo(font, QFontMetrics(font).horizontalAdvance(text), width);
 }
 
 }  // namespace tintora

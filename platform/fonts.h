@@ -14,6 +14,9 @@ QFont uiFont(FontSize size = FontSize::Small, bool bold = false);
 // The font, condensed where the widest word of text is wider than width, so that it fits.
 QFont fittedFont(const QFont& font, const QString& text, int width);
 
+// The font, condensed where text, kept on one line, is wider than width.
+QFont fittedLineFont(const QFont& font, const QString& text, int width);
+
 // The pixel height of a size.
 int pixelSize(FontSize size);
 

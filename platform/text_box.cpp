@@ -59,6 +59,9 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WordWrap);
+    // A narrow margin: Qt does not wrap a line whose only break follows its leading spaces, so an
+    // indented word near the right edge has to fit inside it.
+    document()->setDocumentMargin(1);
 }
 
 void MultiLineTextBox::setText(const QString& text)

@@ -6,12 +6,17 @@
 #include "main_window/help_text.h"
 #include "platform/button.h"
 #include "platform/check_box.h"
+#include "platform/fonts.h"
 #include "platform/label.h"
 #include "platform/picture_surface.h"
 #include "platform/text_box.h"
 
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWindow>
 
 #include <vector>
@@ -190,6 +195,40 @@ TEST_F(LayoutTest, HelpTextHasItsThirtyFourLinesAndIndents)
     }
     EXPECT_FALSE(m_window->txtIntro()->horizontalScrollBar()->isVisible());
     EXPECT_EQ(m_window->txtIntro()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(LayoutTest, EveryHelpLineFitsThePanelOrWraps)
+{
+    // An indented line whose only break follows its leading spaces is never wrapped, so it has to fit.
+    const QTextDocument& document = *m_window->txtIntro()->document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout& layout = *block.layout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            EXPECT_LE(layout.lineAt(i).naturalTextWidth(), layout.lineAt(i).width())
+                << "line " << block.blockNumber() + 1 << ": " << block.text().toStdString();
+        }
+    }
+}
+
+TEST_F(LayoutTest, CheckBoxesShowTheirWholeIndicatorAndCaption)
+{
+    for (int i = 0; i < ColorRows; ++i) {
+        SCOPED_TRACE(i);
+        CheckBox& box = *m_window->chkColor(i);
+        box.setValue(i % 2);
+        const QImage shown = box.grab().toImage();
+        ASSERT_EQ(shown.size(), QSize(53, 13));
+        // The indicator's frame closes at the bottom: its white inside does not run out of the box.
+        for (int x = 0; x < shown.width(); ++x) {
+            EXPECT_NE(shown.pixel(x, shown.height() - 1), qRgb(255, 255, 255)) << x;
+        }
+        // The caption, condensed where needed, fits on its one line beside the indicator.
+        QStyleOptionButton option;
+        option.initFrom(&box);
+        option.text = box.text();
+        const int room = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box).width();
+        EXPECT_LE(QFontMetrics(fittedLineFont(box.font(), box.text(), room)).horizontalAdvance(box.text()), room);
+    }
 }
 
 TEST_F(LayoutTest, HelpPanelLiesOnTopAndLabelsBeneathEverythingElse)

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QStyle>
 #include <gtest/gtest.h>
 
@@ -31,6 +32,25 @@ TEST(Fonts, SizesAreInPixelsAndBoldIsHonoured)
         const QFont font = uiFont(c.size, c.bold);
         EXPECT_EQ(font.pixelSize(), c.pixels);
         EXPECT_EQ(font.bold(), c.bold);
+    }
+}
+
+TEST(Fonts, ALineTooWideIsCondensedUntilItFitsAndOthersAreLeftAlone)
+{
+    for (const QFont& font : {uiFont(), uiFont(FontSize::Medium, true)}) {
+        for (const QString& text : {QStringLiteral("Col. 03"), QStringLiteral("O L D   C O L O R")}) {
+            const int natural = QFontMetrics(font).horizontalAdvance(text);
+            for (int width = natural * 3 / 4; width <= natural + 2; ++width) {
+                SCOPED_TRACE(text.toStdString() + " in " + std::to_string(width));
+                const QFont fitted = fittedLineFont(font, text, width);
+                EXPECT_EQ(fitted.pixelSize(), font.pixelSize());
+                if (width >= natural) {
+                    EXPECT_EQ(fitted, font);
+                } else {
+                    EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(text), width);
+                }
+            }
+        }
     }
 }
 
