@@ -24,7 +24,9 @@ QString DriveList::drive() const
 
 void DriveList::userPicked(int index)
 {
-    if (index == m_confirmedIndex)
+    // The directory list can walk onto another drive through a mount point; picking the
+    // shown drive then still has to lead back to it.
+    if (index == m_confirmedIndex && itemText(index) == currentDriveText())
         return;
     const QString problem = directoryProblem(currentDirectoryOf(itemText(index)));
     if (!problem.isEmpty()) {

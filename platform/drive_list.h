@@ -14,7 +14,7 @@ public:
     QString drive() const;
 
 signals:
-    // Only when the user picks another drive that can be made current.
+    // When the user picks a drive that can be made current, unless it holds the current directory.
     void changed();
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/file_list.h"
 
 #include <QDir>
+#include <QMouseEvent>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -97,6 +98,17 @@ void FileList::setSelectedIndex(int index)
         return;
     }
     setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void FileList::mousePressEvent(QMouseEvent* event)
+{
+    const int before = selectedIndex();
+    QListWidget::mousePressEvent(event);
+    // A click on the entry that is already selected changes no selection, yet is a click.
+    const QListWidgetItem* pressed = itemAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && pressed && before >= 0 && row(pressed) == before
+        && selectedIndex() == before)
+        emit clicked();
 }
 
 QString FileList::entry(int index) const

@@ -29,6 +29,9 @@ signals:
     // Whenever an entry becomes selected, by the user or by setSelectedIndex.
     void clicked();
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     void refill();
 

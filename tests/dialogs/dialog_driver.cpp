@@ -100,7 +100,9 @@ void pickItem(QComboBox* box, int index)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->windowHandle()));
     QAbstractItemView* view = box->view();
-    const QPoint point = view->viewport()->mapTo(popup, view->visualRect(box->model()->index(index, 0)).center());
+    // Near its left end: the popup drops a quick release that comes where the arrow was clicked.
+    const QRect item = view->visualRect(box->model()->index(index, 0));
+    const QPoint point = view->viewport()->mapTo(popup, QPoint(item.left() + 10, item.center().y()));
     QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, point);
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
 }

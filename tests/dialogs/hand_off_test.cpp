@@ -228,6 +228,29 @@ TEST_F(DriveTest, PickingAnotherDriveMovesToItsRememberedDirectory)
     }
 }
 
+TEST_F(DriveTest, PickingTheShownDriveAfterOpeningAMountPointLeadsBackToIt)
+{
+    // driveA/start is a drive of its own, mounted inside driveA.
+    setDriveProvider([this] { return std::vector<Drive>{{at("driveA"), "ALPHA"}, {at("driveA/start"), "START"}}; });
+    for (const DialogKind& kind : {Load, Save}) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_TRUE(changeDirectory(at("driveA")));
+        run(kind, [&](QWidget& d) {
+            auto* drives = controlOf<DriveList>(d, "drvList");
+            auto* dirs = controlOf<DirectoryList>(d, "dirList");
+            doubleClickItem(dirs, rowOf(dirs, "start"));
+            ASSERT_EQ(QDir::currentPath(), at("driveA/start"));
+            ASSERT_EQ(drives->drive(), driveText({at("driveA"), "ALPHA"}));
+            pickItem(drives, rowOfDrive(drives, at("driveA")));
+            EXPECT_EQ(dirs->path(), at("driveA"));
+            EXPECT_EQ(QDir::currentPath(), at("driveA"));
+            EXPECT_EQ(controlOf<Label>(d, "lblDirs")->caption(), at("driveA"));
+            clickOn(controlOf<QWidget>(d, "cmdCancel"));
+        });
+        EXPECT_TRUE(m_messages.empty());
+    }
+}
+
 TEST_F(DriveTest, ADriveThatCannotBeMadeCurrentIsReportedAndTheDialogStays)
 {
     for (const DialogKind& kind : {Load, Save}) {

@@ -13,6 +13,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+
+#include <vector>
 
 namespace tintora::test {
 namespace {
@@ -146,6 +149,39 @@ TEST_F(LoadDialogTest, ClicksAndArrowKeysCopyTheEntryButADoubleClickConfirmsNoth
     EXPECT_TRUE(showing.leftOpen);
     EXPECT_EQ(showing.result, std::nullopt);
     EXPECT_EQ(clipboardGetText(), "before the dialog");
+}
+
+TEST_F(LoadDialogTest, ClickingTheSelectedEntryAgainCopiesItsNameAgain)
+{
+    load([](QWidget& d) {
+        openDir(d, "tiles");
+        ASSERT_EQ(files(d)->selectedIndex(), 0);
+        retype(nameBox(d), "typed.bmp");
+        clickItem(files(d), 0);
+        EXPECT_EQ(files(d)->selectedIndex(), 0);
+        EXPECT_EQ(nameBox(d)->text(), "A_first.BMP");
+    });
+}
+
+TEST_F(LoadDialogTest, OpeningADirectoryFillsTheFilesMakesItCurrentAndSelectsBeforeShowingThePath)
+{
+    struct AtClick {
+        QString files;
+        QString current;
+        QString label;
+    };
+    std::vector<AtClick> seen;
+    load([&](QWidget& d) {
+        QObject::connect(nameBox(d), &QLineEdit::textChanged, [&] {
+            seen.push_back({files(d)->path(), QDir::currentPath(), pathLabel(d)->caption()});
+        });
+        openDir(d, "tiles");
+        EXPECT_EQ(pathLabel(d)->caption(), at("tiles"));
+    });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].files, at("tiles"));
+    EXPECT_EQ(seen[0].current, at("tiles"));
+    EXPECT_EQ(seen[0].label, QString());
 }
 
 TEST_F(LoadDialogTest, EnterInTheDirectoryListOpensTheDirectory)
