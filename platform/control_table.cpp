@@ -14,41 +14,32 @@ namespace tintora {
 
 namespace {
 
+// Creates the control without its text; the text comes last, once font and size are set,
+// so that nothing lays out its text more than once.
 QWidget* makeWidget(QWidget& window, const ControlSpec& entry)
 {
     switch (entry.kind) {
-    case ControlKind::Button: {
-        auto* button = new Button(&window);
-        button->setText(entry.caption);
-        return button;
-    }
-    case ControlKind::CheckBox: {
-        auto* box = new CheckBox(&window);
-        box->setText(entry.caption);
-        return box;
-    }
+    case ControlKind::Button:
+        return new Button(&window);
+    case ControlKind::CheckBox:
+        return new CheckBox(&window);
     case ControlKind::TextBox: {
         auto* box = new TextBox(&window);
         box->setTypingLimit(entry.typingLimit);
         box->setCentered(entry.flags & Centered);
-        box->setText(entry.caption);
         return box;
     }
-    case ControlKind::MultiLineTextBox: {
-        auto* box = new MultiLineTextBox(&window);
-        box->setText(entry.caption);
-        return box;
-    }
+    case ControlKind::MultiLineTextBox:
+        return new MultiLineTextBox(&window);
     case ControlKind::Label: {
         auto* label = new Label(&window);
         label->setCentered(entry.flags & Centered);
-        label->setCaption(entry.caption);
+        label->setFit(entry.flags & Fit);
         return label;
     }
     case ControlKind::ComboBox: {
         auto* box = new ComboBox(&window);
         box->setItems(entry.items);
-        box->setText(entry.caption);
         return box;
     }
     case ControlKind::DriveList:
@@ -61,6 +52,35 @@ QWidget* makeWidget(QWidget& window, const ControlSpec& entry)
         return new PictureSurface(&window);
     }
     return nullptr;
+}
+
+void applyCaption(QWidget& widget, const ControlSpec& entry)
+{
+    switch (entry.kind) {
+    case ControlKind::Button:
+        static_cast<Button&>(widget).setText(entry.caption);
+        break;
+    case ControlKind::CheckBox:
+        static_cast<CheckBox&>(widget).setText(entry.caption);
+        break;
+    case ControlKind::TextBox:
+        static_cast<TextBox&>(widget).setText(entry.caption);
+        break;
+    case ControlKind::MultiLineTextBox:
+        static_cast<MultiLineTextBox&>(widget).setText(entry.caption);
+        break;
+    case ControlKind::Label:
+        static_cast<Label&>(widget).setCaption(entry.caption);
+        break;
+    case ControlKind::ComboBox:
+        static_cast<ComboBox&>(widget).setText(entry.caption);
+        break;
+    case ControlKind::DriveList:
+    case ControlKind::DirectoryList:
+    case ControlKind::FileList:
+    case ControlKind::PictureSurface:
+        break;
+    }
 }
 
 // Labels have their own coloring; other kinds take the colors on every text and face role.
@@ -97,9 +117,7 @@ QWidget* createControl(QWidget& window, const ControlSpec& entry)
     widget->setFont(uiFont(entry.font, entry.flags & Bold));
     widget->setGeometry(entry.geometry);
     applyColors(*widget, entry);
-    if (auto* label = qobject_cast<Label*>(widget)) {
-        label->setFit(entry.flags & Fit);
-    }
+    applyCaption(*widget, entry);
     widget->setEnabled(!(entry.flags & Disabled));
     widget->setHidden(entry.flags & Hidden);
     return widget;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -91,6 +92,15 @@ int main(int argc, char** argv)
     }
     // Before this process grows: a spawned child's peak RSS starts from its parent's size at the spawn.
     const StartupRatios ratios = measureStartup(15);
+    // Where a real X server is at hand, the same pair as a user starts them (./dev bench provides Xvfb).
+    std::optional<StartupRatios> x11Ratios;
+    if (const QByteArray display = qgetenv("TINTORA_X11_DISPLAY"); !display.isEmpty()) {
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        qputenv("DISPLAY", display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        x11Ratios = measureStartup(15);
+        qputenv("QT_QPA_PLATFORM", platform);
+    }
 
     tintora::preparePlatform();
     QApplication app(argc, argv);
@@ -145,5 +155,9 @@ int main(int argc, char** argv)
     std::printf("ms convert_handler = %.2f\n", medians["convert_handler"] / 1e6);
     std::printf("ratio startup/bare_qt = %.2f\n", ratios.startup);
     std::printf("ratio rss/bare_qt = %.2f\n", ratios.rss);
+    if (x11Ratios) {
+        std::printf("ratio startup_x11/bare_qt_x11 = %.2f\n", x11Ratios->startup);
+        std::printf("ratio rss_x11/bare_qt_x11 = %.2f\n", x11Ratios->rss);
+    }
     return 0;
 }
