@@ -3,6 +3,7 @@
 #include "main_window/frm_main.h"
 
 #include "main_window/block_picture.h"
+#include "main_window/swatch.h"
 #include "engine/conversion.h"
 #include "engine/text.h"
 #include "engine/tile.h"
@@ -15,8 +16,6 @@
 namespace tintora {
 
 namespace {
-
-constexpr int SwatchSize = 14;
 
 int component(const TextBox& box)
 {
@@ -36,12 +35,7 @@ ColorValue typedColor(const TextBox& red, const TextBox& green, const TextBox& b
 void frmMain::cmdOK_Click(int index)
 {
     const ColorValue color = typedColor(*txtNewRed(index), *txtNewGreen(index), *txtNewBlue(index));
-    PictureSurface& swatch = *picNewColor(index);
-    for (int x = 0; x < SwatchSize; ++x) {
-        for (int y = 0; y < SwatchSize; ++y) {
-            swatch.setPixel(x, y, color);
-        }
-    }
+    paintSwatches(color, *picNewColor(index));
 }
 
 Tile frmMain::loadedTile() const

@@ -3,6 +3,7 @@
 #include "main_window/frm_main.h"
 
 #include "main_window/block_picture.h"
+#include "main_window/swatch.h"
 #include "dialogs/show_dialog.h"
 #include "engine/census.h"
 #include "engine/text.h"
@@ -19,8 +20,6 @@ namespace tintora {
 
 namespace {
 
-constexpr int SwatchSize = 14;
-
 QString countString(int n)
 {
     return QString::fromStdString(countText(n));
@@ -31,16 +30,6 @@ void resetCanvas(PictureSurface& canvas)
     canvas.removePicture();
     canvas.clearSurface();
     canvas.setBackground(GreyBackground);
-}
-
-void paintSwatches(PictureSurface& oldSwatch, PictureSurface& newSwatch, ColorValue color)
-{
-    for (int x = 0; x < SwatchSize; ++x) {
-        for (int y = 0; y < SwatchSize; ++y) {
-            oldSwatch.setPixel(x, y, color);
-            newSwatch.setPixel(x, y, color);
-        }
-    }
 }
 
 void clearSwatch(PictureSurface& swatch)
@@ -125,7 +114,7 @@ void frmMain::fillRow(int i, ColorValue color, int pixelCount)
     txtNewRed(i)->setEnabled(true);
     txtNewGreen(i)->setEnabled(true);
     txtNewBlue(i)->setEnabled(true);
-    paintSwatches(*picOldColor(i), *picNewColor(i), makeColor(parts.red, parts.green, parts.blue));
+    paintSwatches(makeColor(parts.red, parts.green, parts.blue), *picOldColor(i), *picNewColor(i));
     cmdOK(i)->setEnabled(true);
 }
 
