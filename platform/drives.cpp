@@ -24,7 +24,7 @@ QHash<QString, QString>& rememberedDirectories()
     return remembered;
 }
 
-// "/" always, otherwise only filesystems on block devices: pseudo filesystems
+// "/" when it is mounted, otherwise only filesystems on block devices: pseudo filesystems
 // (proc, sysfs, cgroup, tmpfs...) are no drives a user would pick.
 bool isRealDrive(const QStorageInfo& volume)
 {
@@ -43,7 +43,7 @@ std::vector<Drive> mountedDrives()
         if (isRealDrive(volume))
             drives.push_back({QDir::cleanPath(volume.rootPath()), volume.name()});
     }
-    return drives;
+    return withRootDrive(std::move(drives));
 }
 
 QString absoluteCleanPath(const QString& path)
@@ -85,6 +85,15 @@ QString driveText(const Drive& drive)
     if (drive.label.isEmpty())
         return drive.root;
     return QStringLiteral("%1 [%2]").arg(drive.root, drive.label);
+}
+
+std::vector<Drive> withRootDrive(std::vector<Drive> drives)
+{
+    const bool listed = std::any_of(drives.begin(), drives.end(),
+                                    [](const Drive& drive) { return QDir::cleanPath(drive.root) == "/"; });
+    if (!listed)
+        drives.push_back({QStringLiteral("/"), {}});
+    return drives;
 }
 
 void setDriveProvider(DriveProvider provider)

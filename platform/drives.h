@@ -18,6 +18,10 @@ struct Drive {
 // How the drive list shows and reports a drive: "/" or "/media/usb [USBSTICK]".
 QString driveText(const Drive& drive);
 
+// The drives with "/" among them: where "/" is no mount point (a chroot or container) it is
+// still where every path begins, and without it the dialogs would have no drive to offer.
+std::vector<Drive> withRootDrive(std::vector<Drive> drives);
+
 // Tests replace the drive source; an empty function restores the real one.
 using DriveProvider = std::function<std::vector<Drive>()>;
 void setDriveProvider(DriveProvider provider);

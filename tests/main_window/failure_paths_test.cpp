@@ -31,6 +31,16 @@ QByteArray contentsOf(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The file's bytes even while its permissions forbid reading them; the permissions are put back.
+QByteArray contentsOfLocked(const QString& name)
+{
+    const QFileDevice::Permissions permissions = QFile::permissions(name);
+    QFile::setPermissions(name, permissions | QFileDevice::ReadOwner);
+    const QByteArray bytes = contentsOf(name);
+    QFile::setPermissions(name, permissions);
+    return bytes;
+}
+
 void writeBytes(const QString& name, const QByteArray& bytes)
 {
     QFile file(name);
@@ -131,7 +141,7 @@ protected:
                 SCOPED_TRACE(std::string(c.label) + (round == 0 ? ", before a load" : ", after a load"));
                 const QString name = QLatin1String(c.name);
                 c.prepare(name);
-                const QByteArray bytes = contentsOf(name);
+                const QByteArray bytes = contentsOfLocked(name);
                 expectRefused(
                     [&] {
                         loadThroughDialog([&] { return c.vanishesInTheDialog ? selectThenDelete(name) : confirmLoadDialog(name); });
@@ -194,7 +204,8 @@ TEST_F(SaveFailureTest, ReadOnlyDirectoryKeepsItsFiles)
         writeBytes(QStringLiteral("locked/kept.bmp"), "kept contents");
         ASSERT_TRUE(QFile::setPermissions(QStringLiteral("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         const QString dir = m_dir->path(QStringLiteral("locked"));
-        expectSaveRefused(dir, kept, QStringLiteral("write-protected"));
+        // The file itself could be written; it is the folder that refuses its replacement.
+        expectSaveRefused(dir, kept, QStringLiteral("the folder may not be written"));
         expectSaveRefused(dir, QStringLiteral("new.bmp"), QStringLiteral("may not be written"));
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return;

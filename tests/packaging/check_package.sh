@@ -19,7 +19,10 @@ for f in "${expected[@]}"; do
   [ -f "$work/prefix/$f" ] || { echo "install lacks $f"; exit 1; }
 done
 [ -x "$work/prefix/bin/tintora" ] || { echo "installed program is not executable"; exit 1; }
-desktop-file-validate "$work/prefix/share/applications/tintora.desktop" 2>/dev/null || true
+# The validator warns on stdout and exits 0; any line it prints is a fault.
+report=$(desktop-file-validate "$work/prefix/share/applications/tintora.desktop" 2>&1) \
+  || { echo "desktop entry is invalid:"; echo "$report"; exit 1; }
+[ -z "$report" ] || { echo "desktop entry has warnings:"; echo "$report"; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null)
 deb=$(ls "$work"/deb/*.deb)

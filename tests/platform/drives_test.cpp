@@ -106,6 +106,30 @@ TEST_F(DrivesTest, RealDrivesIncludeTheRootAndAreDirectories)
     EXPECT_FALSE(currentDriveText().isEmpty());
 }
 
+TEST_F(DrivesTest, TheRootIsADriveEvenWhereNothingIsMountedOnIt)
+{
+    struct Case {
+        const char* label;
+        std::vector<Drive> mounted;
+        std::vector<QString> roots;
+    };
+    const std::vector<Case> cases = {
+        {"nothing mounted (a chroot)", {}, {"/"}},
+        {"only a directory inside is mounted (a container)", {{"/work", "WORK"}}, {"/", "/work"}},
+        {"the root is mounted", {{"/", "SYSTEM"}, {"/media/usb", {}}}, {"/", "/media/usb"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<Drive> mounted = c.mounted;
+        setDriveProvider([mounted] { return withRootDrive(mounted); });
+        std::vector<QString> roots;
+        for (const Drive& drive : availableDrives())
+            roots.push_back(drive.root);
+        EXPECT_EQ(roots, c.roots);
+        EXPECT_EQ(driveRootOf("/etc"), "/");
+    }
+}
+
 TEST_F(DrivesTest, EachDriveRemembersItsOwnDirectory)
 {
     ASSERT_TRUE(changeDirectory(dir("a/docs/old")));
