@@ -1,6 +1,7 @@
 #include "platform/file_list.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
 
@@ -109,6 +110,16 @@ void FileList::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && pressed && before >= 0 && row(pressed) == before
         && selectedIndex() == before)
         emit clicked();
+}
+
+void FileList::keyPressEvent(QKeyEvent* event)
+{
+    // Qt makes the first entry current when the list takes the focus, so with nothing selected
+    // an arrow would move on from it; starting from no current entry, the arrow selects the first.
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (arrow && selectedIndex() < 0)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QListWidget::keyPressEvent(event);
 }
 
 QString FileList::entry(int index) const

@@ -8,18 +8,35 @@ namespace tintora {
 
 namespace {
 
-// Refuses any edit that leaves the box longer than it may be.
+// Cuts an edit that leaves the box longer than it may be, keeping what fits of the insertion
+// (which ends at the cursor), as typing it character by character would.
 class TypingLimitValidator : public QValidator {
 public:
-    explicit TypingLimitValidator(TextBox* box) : QValidator(box), m_box(box) {}
-
-    State validate(QString& input, int&) const override
+    explicit TypingLimitValidator(TextBox* box) : QValidator(box), m_box(box)
     {
-        return input.size() <= m_box->allowedLength() ? Acceptable : Invalid;
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_shown = text; });
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        const int excess = static_cast<int>(input.size()) - m_box->allowedLength();
+        if (excess <= 0)
+            return Acceptable;
+        if (excess > pos)
+            return Invalid;
+        QString cut = input;
+        cut.remove(pos - excess, excess);
+        // Nothing of it fits: refusing the edit leaves the text, its signals and undo untouched.
+        if (cut == m_shown)
+            return Invalid;
+        input = cut;
+        pos -= excess;
+        return Acceptable;
     }
 
 private:
     TextBox* m_box;
+    QString m_shown;
 };
 
 }  // namespace

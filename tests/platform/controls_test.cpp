@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string_view>
 
 namespace tintora {
 namespace {
@@ -86,19 +87,36 @@ TEST_F(ControlsTest, TypingStopsAtTheLimit)
     EXPECT_EQ(box->text(), QStringLiteral("123"));
 }
 
-TEST_F(ControlsTest, PastingCannotPassTheLimit)
+TEST_F(ControlsTest, APasteLongerThanTheRoomLeftIsCutAsTypingWouldCutIt)
 {
+    struct Case {
+        const char* before;
+        int cursor;
+        const char* pasted;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", 0, "98", "98"},
+        {"", 0, "45678", "456"},
+        {"1", 1, "abcd", "1ab"},
+        {"12", 1, "xyz", "1x2"},
+        {"123", 3, "45", "123"},
+        {"123", 0, "45", "123"},
+        {"12345", 5, "9", "12345"},  // a longer text set by code is full too
+    };
     TextBox* box = limitedBox(3);
     ASSERT_TRUE(showActive(*m_window));
     clickOn(box);
-    clipboardSetText(QStringLiteral("98"));
-    pressKey(*m_window, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(box->text(), QStringLiteral("98"));
-
-    clipboardSetText(QStringLiteral("98765"));
-    pressKey(*m_window, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_LE(box->text().size(), 3);
-    EXPECT_TRUE(box->text().startsWith(QStringLiteral("98")));
+    for (const Case& c : cases) {
+        box->setText(QString::fromLatin1(c.before));
+        box->setCursorPosition(c.cursor);
+        QSignalSpy changed(box, &QLineEdit::textChanged);
+        clipboardSetText(QString::fromLatin1(c.pasted));
+        pressKey(*m_window, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text().toStdString(), c.after) << c.before << " + " << c.pasted;
+        // Into a full box nothing changes, not even for a moment.
+        EXPECT_EQ(changed.count(), c.before == std::string_view(c.after) ? 0 : 1) << c.before << " + " << c.pasted;
+    }
 }
 
 TEST_F(ControlsTest, TextSetByCodeIsKeptWholeButTypingAddsNothingToIt)

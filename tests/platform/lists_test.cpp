@@ -333,6 +333,28 @@ TEST_F(FileListFilesTest, MouseAndArrowKeysClick)
     EXPECT_EQ(clicked.count(), 4);
 }
 
+TEST_F(FileListFilesTest, WithNothingSelectedTheFirstArrowSelectsTheFirstEntry)
+{
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::OtherFocusReason}) {
+            show(m_list);
+            m_host.setFocus();
+            m_list.setFocus(reason);  // Qt makes the first entry current as the list takes the focus
+            m_list.setSelectedIndex(-1);
+            QSignalSpy clicked(&m_list, &FileList::clicked);
+
+            QTest::keyClick(window(), key);
+            EXPECT_EQ(m_list.selectedIndex(), 0) << key << " " << reason;
+            EXPECT_EQ(clicked.count(), 1) << key << " " << reason;
+        }
+    }
+    // After a selection is cleared, the arrow starts over at the top too.
+    m_list.setSelectedIndex(2);
+    m_list.setSelectedIndex(-1);
+    QTest::keyClick(window(), Qt::Key_Down);
+    EXPECT_EQ(m_list.selectedIndex(), 0);
+}
+
 TEST_F(FileListFilesTest, ADoubleClickGivesNothingMoreThanItsClick)
 {
     show(m_list);
