@@ -22,6 +22,8 @@ void preparePlatform()
 
 void setUpApplication(QApplication& app)
 {
+    // Lets the desktop match the windows with the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tintora.Tintora"));
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(fusion);
     }
