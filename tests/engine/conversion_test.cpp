@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace tintora {
@@ -59,6 +61,95 @@ TEST(ConvertTile, ConvertingTwiceFromTheSourceGivesTheSameTile)
     const Tile source = test::randomTile(7, 12, test::CountSpread::Random);
     const std::vector<ConversionRule> rules = {{source.colors[0], source.colors[1]}, {source.colors[1], X}};
     EXPECT_EQ(convertTile(source, rules), convertTile(source, rules));
+}
+
+// The conversion done literally: for each pixel, each rule in order against the pixel as it was.
+std::vector<ColorValue> literalConversion(const std::vector<ColorValue>& source, const std::vector<ConversionRule>& rules)
+{
+    std::vector<ColorValue> result = source;
+    for (std::size_t p = 0; p < source.size(); ++p) {
+        for (const ConversionRule& rule : rules) {
+            if (source[p] == rule.oldColor) {
+                result[p] = rule.newColor;
+            }
+        }
+    }
+    return result;
+}
+
+struct RandomPicture {
+    std::vector<ColorValue> pixels;
+    std::vector<ConversionRule> rules;
+};
+
+// A picture of any length drawn from a small palette, and rules among the same colors
+// (swaps, chains, repeated old colors and identities all turn up) plus some absent colors.
+RandomPicture randomPicture(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> lengthOf(0, 5000);
+    std::uniform_int_distribution<ColorValue> anyColor(0, 0xFFFFFF);
+    std::vector<ColorValue> palette(std::uniform_int_distribution<int>(1, 40)(rng));
+    for (ColorValue& c : palette) {
+        c = anyColor(rng);
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, palette.size() - 1);
+    RandomPicture picture;
+    picture.pixels.resize(lengthOf(rng));
+    for (ColorValue& p : picture.pixels) {
+        p = palette[pick(rng)];
+    }
+    const int ruleCount = std::uniform_int_distribution<int>(0, 60)(rng);
+    for (int r = 0; r < ruleCount; ++r) {
+        const ColorValue oldColor = rng() % 8 == 0 ? anyColor(rng) : palette[pick(rng)];
+        picture.rules.push_back({oldColor, rng() % 2 == 0 ? palette[pick(rng)] : anyColor(rng)});
+    }
+    return picture;
+}
+
+TEST(ConvertColors, MatchesTheLiteralProcedureOnRandomPictures)
+{
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 400; ++round) {
+        const RandomPicture picture = randomPicture(rng);
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << picture.pixels.size() << " pixels, "
+                                        << picture.rules.size() << " rules");
+        const std::vector<ColorValue> expected = literalConversion(picture.pixels, picture.rules);
+        std::vector<ColorValue> pixels = picture.pixels;
+        const std::int64_t changed = convertColors(pixels, picture.rules);
+        ASSERT_EQ(pixels, expected);
+
+        std::int64_t expectedChanged = 0;
+        for (std::size_t p = 0; p < pixels.size(); ++p) {
+            expectedChanged += picture.pixels[p] != expected[p];
+        }
+        EXPECT_EQ(changed, expectedChanged);
+    }
+}
+
+TEST(CountRuleChanges, EachPixelIsCountedForTheRuleThatChangesIt)
+{
+    std::mt19937 rng(99);
+    for (int round = 0; round < 200; ++round) {
+        const RandomPicture picture = randomPicture(rng);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        std::vector<std::int64_t> expected(picture.rules.size(), 0);
+        for (ColorValue p : picture.pixels) {
+            for (std::size_t r = picture.rules.size(); r-- > 0;) {
+                if (picture.rules[r].oldColor == p) {
+                    expected[r] += picture.rules[r].newColor != p;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(countRuleChanges(picture.pixels, picture.rules), expected);
+    }
+}
+
+TEST(CountRuleChanges, OutdoneAndIdentityRulesChangeNothing)
+{
+    const std::vector<ColorValue> pixels = {A, A, B, C, C, C};
+    const std::vector<ConversionRule> rules = {{A, X}, {B, B}, {C, A}, {A, Y}, {X, Y}};
+    EXPECT_EQ(countRuleChanges(pixels, rules), (std::vector<std::int64_t>{0, 0, 3, 2, 0}));
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+#include "engine/recipe.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tintora {
+namespace {
+
+constexpr std::string_view Header = "tintora-recipe";
+constexpr std::string_view Arrow = "->";
+constexpr std::string_view RuleShape = "expected R,G,B -> R,G,B";
+
+// Spaces and tabs around numbers and the arrow; a carriage return of a Windows line end too.
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool allDigits(std::string_view text)
+{
+    if (text.empty()) {
+        return false;
+    }
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The value of a digit string, saturated well above any component or version.
+long long decimal(std::string_view digits)
+{
+    constexpr long long TooLarge = 1LL << 40;
+    long long value = 0;
+    for (char c : digits) {
+        value = std::min(TooLarge, value * 10 + (c - '0'));
+    }
+    return value;
+}
+
+struct Reader {
+    int line = 0;
+    std::optional<RecipeFault> fault;
+
+    void refuse(std::string reason)
+    {
+        if (!fault) {
+            fault = RecipeFault{line, std::move(reason)};
+        }
+    }
+};
+
+void readHeader(std::string_view text, Reader& reader)
+{
+    text = trimmed(text);
+    const std::string expected = "expected the header \"" + std::string(Header) + " " + std::to_string(RecipeVersion) + "\"";
+    if (!text.starts_with(Header)) {
+        return reader.refuse(expected);
+    }
+    const std::string_view version = trimmed(text.substr(Header.size()));
+    if (version.size() == text.size() - Header.size() || !allDigits(version)) {
+        return reader.refuse(expected);
+    }
+    const long long number = decimal(version);
+    if (number > RecipeVersion) {
+        return reader.refuse("recipe version " + std::string(version) + " is newer than this Tintora reads (" +
+                             std::to_string(RecipeVersion) + ")");
+    }
+    if (number < 1) {
+        return reader.refuse(expected);
+    }
+}
+
+std::optional<int> readComponent(std::string_view field, Reader& reader)
+{
+    field = trimmed(field);
+    if (field.empty()) {
+        reader.refuse(std::string(RuleShape));
+        return std::nullopt;
+    }
+    if (!allDigits(field) || decimal(field) > 255) {
+        reader.refuse(std::string(field) + " is not a component (0 to 255)");
+        return std::nullopt;
+    }
+    return static_cast<int>(decimal(field));
+}
+
+std::optional<ColorValue> readColor(std::string_view text, Reader& reader)
+{
+    int components[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = text.find(',');
+        if ((i < 2) != (comma != std::string_view::npos)) {
+            reader.refuse(std::string(RuleShape));
+            return std::nullopt;
+        }
+        const std::optional<int> c = readComponent(text.substr(0, comma), reader);
+        if (!c) {
+            return std::nullopt;
+        }
+        components[i] = *c;
+        text = i < 2 ? text.substr(comma + 1) : std::string_view{};
+    }
+    return makeColor(components[0], components[1], components[2]);
+}
+
+std::optional<ConversionRule> readRule(std::string_view text, Reader& reader)
+{
+    const std::size_t arrow = text.find(Arrow);
+    if (arrow == std::string_view::npos || text.find(Arrow, arrow + Arrow.size()) != std::string_view::npos) {
+        reader.refuse(std::string(RuleShape));
+        return std::nullopt;
+    }
+    const std::optional<ColorValue> oldColor = readColor(text.substr(0, arrow), reader);
+    if (!oldColor) {
+        return std::nullopt;
+    }
+    const std::optional<ColorValue> newColor = readColor(text.substr(arrow + Arrow.size()), reader);
+    if (!newColor) {
+        return std::nullopt;
+    }
+    return ConversionRule{*oldColor, *newColor};
+}
+
+}  // namespace
+
+std::string recipeFaultText(const RecipeFault& fault)
+{
+    return "line " + std::to_string(fault.line) + ": " + fault.reason;
+}
+
+std::variant<std::vector<ConversionRule>, RecipeFault> readRecipe(std::string_view text)
+{
+    Reader reader;
+    std::vector<ConversionRule> rules;
+    std::size_t start = 0;
+    while (!reader.fault && start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        ++reader.line;
+        start = end + 1;
+        if (reader.line == 1) {
+            readHeader(line, reader);
+            continue;
+        }
+        const std::string_view content = trimmed(line);
+        if (content.empty() || content.front() == '#') {
+            continue;
+        }
+        if (const std::optional<ConversionRule> rule = readRule(content, reader)) {
+            rules.push_back(*rule);
+        }
+    }
+    if (reader.fault) {
+        return *reader.fault;
+    }
+    return rules;
+}
+
+std::string recipeText(std::span<const ConversionRule> rules)
+{
+    std::string text = std::string(Header) + " " + std::to_string(RecipeVersion) + "\n";
+    const auto colorText = [](ColorValue color) {
+        const ColorComponents c = splitColor(color);
+        return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+    };
+    for (const ConversionRule& rule : rules) {
+        text += colorText(rule.oldColor) + " -> " + colorText(rule.newColor) + "\n";
+    }
+    return text;
+}
+
+}  // namespace tintora

@@ -1,0 +1,31 @@
+#pragma once
+// Recipes: conversion rules kept as text, "tintora-recipe 1" then one `R,G,B -> R,G,B` a line.
+
+#include "conversion.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tintora {
+
+inline constexpr int RecipeVersion = 1;
+
+// Why a recipe was refused: the 1-based line and the reason, e.g. line 3, "expected R,G,B -> R,G,B".
+struct RecipeFault {
+    int line = 0;
+    std::string reason;
+    friend bool operator==(const RecipeFault&, const RecipeFault&) = default;
+};
+
+// "line 3: expected R,G,B -> R,G,B"
+std::string recipeFaultText(const RecipeFault& fault);
+
+// The rules in file order, or the first fault; a recipe with any fault is refused whole.
+std::variant<std::vector<ConversionRule>, RecipeFault> readRecipe(std::string_view text);
+
+// The header and one line per rule, in order; readRecipe gives the same rules back.
+std::string recipeText(std::span<const ConversionRule> rules);
+
+}  // namespace tintora
