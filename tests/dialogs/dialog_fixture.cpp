@@ -1,9 +1,5 @@
 #include "dialog_fixture.h"
 
-#include "platform/clipboard.h"
-#include "platform/drives.h"
-#include "platform/message_box.h"
-
 #include <QDir>
 #include <QFile>
 
@@ -12,7 +8,6 @@ namespace tintora::test {
 void DialogFixture::SetUp()
 {
     ASSERT_TRUE(m_tree.isValid());
-    m_previousCurrent = QDir::currentPath();
     m_root = QDir(m_tree.path()).canonicalPath();
     for (const char* dir : {"tiles", "texts", "empty"}) {
         makeDir(dir);
@@ -20,18 +15,8 @@ void DialogFixture::SetUp()
     for (const char* file : {"tiles/b_second.bmp", "tiles/A_first.BMP", "tiles/notes.txt", "texts/readme.txt"}) {
         makeFile(file);
     }
-    forgetRememberedDirectories();
     ASSERT_TRUE(QDir::setCurrent(m_root));
-    setMessageSink([this](const QString& title, const QString& text) { m_messages << title + ": " + text; });
-    clipboardSetText(QStringLiteral("before the dialog"));
-}
-
-void DialogFixture::TearDown()
-{
-    QDir::setCurrent(m_previousCurrent);
-    setDriveProvider({});
-    forgetRememberedDirectories();
-    setMessageSink({});
+    m_clipboard.emplace(QStringLiteral("before the dialog"));
 }
 
 QString DialogFixture::at(const QString& relative) const

@@ -1,7 +1,9 @@
 // What both dialogs hand off, and what outlives a showing.
 
-#include "dialog_driver.h"
 #include "dialog_fixture.h"
+#include "support/gui_input.h"
+#include "support/modal_answer.h"
+#include "support/qt_printers.h"
 
 #include "dialogs/show_dialog.h"
 #include "platform/clipboard.h"

@@ -1,7 +1,9 @@
 // Both dialogs' windows and controls as laid out, and their tab order.
 
-#include "dialog_driver.h"
 #include "dialog_fixture.h"
+#include "support/gui_input.h"
+#include "support/modal_answer.h"
+#include "support/qt_printers.h"
 
 #include "dialogs/dialog_hand_off.h"
 #include "dialogs/frm_load.h"

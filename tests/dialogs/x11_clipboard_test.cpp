@@ -1,8 +1,10 @@
 // Against a real X server: other programs paste what a dialog handed off, and a clipboard
 // that another program takes afterwards does not change the handed-off name.
 
-#include "dialog_driver.h"
 #include "dialog_fixture.h"
+#include "support/gui_input.h"
+#include "support/modal_answer.h"
+#include "support/qt_printers.h"
 
 #include "dialogs/show_dialog.h"
 #include "platform/clipboard.h"

@@ -63,7 +63,7 @@ protected:
         m_window->txtNewBlue(row)->setText(QLatin1String(blue));
     }
 
-    void convert() { clickThroughWindow(*m_window->cmdConvert()); }
+    void convert() { clickOn(m_window->cmdConvert()); }
 
     // picOutput and every copy of picNewTiles hold tile; picOldTiles still holds the loaded one.
     void expectShown(const Tile& tile)
@@ -104,7 +104,7 @@ TEST_F(ConvertTest, ConversionsStartAgainFromTheLoadedTile)
     expectShown(recolored(m_loaded, {{Earth, makeColor(1, 1, 1)}}));
 
     // Unchecking the row brings the color back where the last conversion had changed it.
-    clickThroughWindow(*m_window->chkColor(2));
+    clickOn(m_window->chkColor(2));
     ASSERT_EQ(m_window->chkColor(2)->value(), 0);
     convert();
     expectShown(m_loaded);
@@ -125,9 +125,9 @@ TEST_F(ConvertTest, LaterCheckedRowOfTheSameOldColorWins)
 TEST_F(ConvertTest, TypedColorIsUsedWithoutOkAndTheSwatchKeepsItsPreview)
 {
     const QImage swatchBefore = m_window->picNewColor(1)->surfaceImage();
-    typeThroughWindow(*m_window->txtNewRed(1), QStringLiteral("1"));
-    typeThroughWindow(*m_window->txtNewGreen(1), QStringLiteral("2"));
-    typeThroughWindow(*m_window->txtNewBlue(1), QStringLiteral("3"));
+    focusAndRetype(m_window->txtNewRed(1), QStringLiteral("1"));
+    focusAndRetype(m_window->txtNewGreen(1), QStringLiteral("2"));
+    focusAndRetype(m_window->txtNewBlue(1), QStringLiteral("3"));
     ASSERT_EQ(m_window->txtNewBlue(1)->text(), "3");
     convert();
     expectShown(recolored(m_loaded, {{Leaf, makeColor(1, 2, 3)}}));
@@ -150,13 +150,13 @@ TEST_F(ConvertTest, TypedComponentsAreReadLeniently)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.red) + "|" + c.green + "|" + c.blue);
-        typeThroughWindow(*m_window->txtNewRed(0), QLatin1String(c.red));
-        typeThroughWindow(*m_window->txtNewGreen(0), QLatin1String(c.green));
-        typeThroughWindow(*m_window->txtNewBlue(0), QLatin1String(c.blue));
+        focusAndRetype(m_window->txtNewRed(0), QLatin1String(c.red));
+        focusAndRetype(m_window->txtNewGreen(0), QLatin1String(c.green));
+        focusAndRetype(m_window->txtNewBlue(0), QLatin1String(c.blue));
         ASSERT_EQ(m_window->txtNewRed(0)->text(), QLatin1String(c.red));
 
         const QImage oldSwatch = m_window->picOldColor(0)->surfaceImage();
-        clickThroughWindow(*m_window->cmdOK(0));
+        clickOn(m_window->cmdOK(0));
         const QImage swatch = m_window->picNewColor(0)->surfaceImage();
         ASSERT_EQ(swatch.size(), QSize(14, 14));
         for (int x = 0; x < 14; ++x) {
@@ -176,7 +176,7 @@ TEST_F(ConvertTest, OkTouchesNeitherTheViewsNorTheOtherRows)
 {
     setNewColor(2, "0", "0", "0");
     const WindowSnapshot before = snapshotOf(*m_window);
-    clickThroughWindow(*m_window->cmdOK(2));
+    clickOn(m_window->cmdOK(2));
     WindowSnapshot after = snapshotOf(*m_window);
     EXPECT_NE(after.images.take(QStringLiteral("picNewColor_2")), before.images.value(QStringLiteral("picNewColor_2")));
     WindowSnapshot expected = before;

@@ -77,11 +77,11 @@ protected:
         EXPECT_TRUE(m_messages[0].contains(why, Qt::CaseInsensitive)) << message;
     }
 
-    void loadThroughDialog(const std::function<std::shared_ptr<bool>()>& answer)
+    void loadThroughDialog(const std::function<ModalAnswer()>& answer)
     {
         const auto answered = answer();
-        clickThroughWindow(*m_window->cmdLoad());
-        EXPECT_TRUE(*answered);
+        clickOn(m_window->cmdLoad());
+        EXPECT_TRUE(answered.ran());
     }
 
     // Saves the working tile as name in dir through the save dialog; the save must fail and
@@ -94,8 +94,8 @@ protected:
         expectRefused(
             [&] {
                 const auto answered = confirmSaveDialog(path);
-                clickThroughWindow(*m_window->cmdSave());
-                EXPECT_TRUE(*answered);
+                clickOn(m_window->cmdSave());
+                EXPECT_TRUE(answered.ran());
             },
             QStringLiteral("Save New Tile"), path, why);
         EXPECT_EQ(contentsOfDir(dir).keys(), filesBefore.keys());
@@ -104,7 +104,7 @@ protected:
 };
 
 // Selects the file in the dialog's list by a click, then deletes it before "OK" is pressed.
-std::shared_ptr<bool> selectThenDelete(const QString& name)
+ModalAnswer selectThenDelete(const QString& name)
 {
     return answerNextDialog(QStringLiteral("frmLoad"), [name](QWidget& dialog) {
         auto* list = dialog.findChild<FileList*>(QStringLiteral("filList"));
@@ -115,11 +115,11 @@ std::shared_ptr<bool> selectThenDelete(const QString& name)
         if (items.size() != 1) {
             ADD_FAILURE() << "the list does not show " << name.toStdString();
         } else {
-            clickThroughWindow(*list->viewport(), list->visualItemRect(items[0]).center());
+            clickOn(list->viewport(), list->visualItemRect(items[0]).center());
         }
         EXPECT_EQ(box->text(), name);
         EXPECT_TRUE(QFile::remove(name));
-        clickThroughWindow(*ok);
+        clickOn(ok);
     });
 }
 

@@ -254,8 +254,8 @@ TEST_F(LayoutTest, HelpPanelLiesOnTopAndLabelsBeneathEverythingElse)
 TEST_F(LayoutTest, ClickingThePanelChangesNothing)
 {
     const WindowSnapshot before = snapshotOf(*m_window);
-    clickThroughWindow(*m_window->chkColor(0));
-    clickThroughWindow(*m_window->txtNewRed(3));
+    clickOn(m_window->chkColor(0));
+    clickOn(m_window->txtNewRed(3));
     QTest::qWait(0);
     const WindowSnapshot after = snapshotOf(*m_window);
     EXPECT_EQ(before, after) << differences(before, after).join(QLatin1Char('\n')).toStdString();
@@ -301,7 +301,7 @@ TEST_F(LayoutTest, NewBoxesTakeAtMostThreeTypedCharacters)
     for (TextBox* box : {m_window->txtNewRed(0), m_window->txtNewGreen(4), m_window->txtNewBlue(9)}) {
         SCOPED_TRACE(box->objectName().toStdString());
         EXPECT_EQ(box->typingLimit(), 3);
-        typeThroughWindow(*box, QStringLiteral("12345"));
+        focusAndRetype(box, QStringLiteral("12345"));
         EXPECT_EQ(box->text(), "123");
     }
 }

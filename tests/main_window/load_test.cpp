@@ -203,8 +203,8 @@ TEST_F(LoadTest, LoadsThroughTheDialogUnderTheNameGivenThere)
 {
     writePicture(pictureOf(32, 32, [](int x, int y) { return stripe(x, y, 4); }), QStringLiteral("tile.bmp"));
     const auto answered = confirmLoadDialog(QStringLiteral("tile.bmp"));
-    clickThroughWindow(*m_window->cmdLoad());
-    EXPECT_TRUE(*answered);
+    clickOn(m_window->cmdLoad());
+    EXPECT_TRUE(answered.ran());
     expectLoaded(tileOf(pictureOf(32, 32, [](int x, int y) { return stripe(x, y, 4); })));
 }
 
@@ -224,8 +224,8 @@ TEST_F(LoadTest, CancelledLoadChangesNothingBeforeOrAfterAFirstLoad)
         SCOPED_TRACE(round);
         const WindowSnapshot before = snapshotOf(*m_window);
         const auto answered = cancelDialog(QStringLiteral("frmLoad"));
-        clickThroughWindow(*m_window->cmdLoad());
-        EXPECT_TRUE(*answered);
+        clickOn(m_window->cmdLoad());
+        EXPECT_TRUE(answered.ran());
         const WindowSnapshot after = snapshotOf(*m_window);
         EXPECT_EQ(before, after) << differences(before, after).join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(m_window->txtIntro()->isHidden(), round == 1);
@@ -242,8 +242,8 @@ TEST_F(LoadTest, DialogClosedThroughItsFrameLoadsNothing)
         box->setText(QStringLiteral("tile.bmp"));
         dialog.close();
     });
-    clickThroughWindow(*m_window->cmdLoad());
-    EXPECT_TRUE(*answered);
+    clickOn(m_window->cmdLoad());
+    EXPECT_TRUE(answered.ran());
     EXPECT_EQ(snapshotOf(*m_window), before);
 }
 
@@ -283,10 +283,10 @@ TEST_F(LoadTest, OkWithoutChoosingAFileReportsThePlaceholderName)
 {
     const WindowSnapshot before = snapshotOf(*m_window);
     const auto answered = answerNextDialog(QStringLiteral("frmLoad"), [](QWidget& dialog) {
-        clickThroughWindow(*dialog.findChild<Button*>(QStringLiteral("cmdLoad")));
+        clickOn(dialog.findChild<Button*>(QStringLiteral("cmdLoad")));
     });
-    clickThroughWindow(*m_window->cmdLoad());
-    EXPECT_TRUE(*answered);
+    clickOn(m_window->cmdLoad());
+    EXPECT_TRUE(answered.ran());
     EXPECT_EQ(snapshotOf(*m_window), before);
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages[0].contains(QLatin1String("(Select file below)"))) << m_messages[0].toStdString();

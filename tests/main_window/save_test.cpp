@@ -46,8 +46,8 @@ protected:
     void saveThroughDialog(const QString& name)
     {
         const auto answered = confirmSaveDialog(name);
-        clickThroughWindow(*m_window->cmdSave());
-        EXPECT_TRUE(*answered);
+        clickOn(m_window->cmdSave());
+        EXPECT_TRUE(answered.ran());
     }
 };
 
@@ -55,7 +55,7 @@ TEST_F(SaveTest, SavesTheWorkingTileAsA32By32Picture)
 {
     m_window->txtNewRed(0)->setText(QStringLiteral("0"));
     m_window->txtNewGreen(0)->setText(QStringLiteral("255"));
-    clickThroughWindow(*m_window->cmdConvert());
+    clickOn(m_window->cmdConvert());
     saveThroughDialog(QStringLiteral("out.bmp"));
 
     const PictureLoad saved = loadPictureFile(QStringLiteral("out.bmp"));
@@ -88,14 +88,14 @@ TEST_F(SaveTest, CancelTextAndCancelWriteNothing)
     EXPECT_EQ(filesHere(), before);
 
     const auto answered = cancelDialog(QStringLiteral("frmSave"));
-    clickThroughWindow(*m_window->cmdSave());
-    EXPECT_TRUE(*answered);
+    clickOn(m_window->cmdSave());
+    EXPECT_TRUE(answered.ran());
     EXPECT_EQ(filesHere(), before);
 
     // A close through the frame hands nothing off, so nothing is written either.
     const auto closed = answerNextDialog(QStringLiteral("frmSave"), [](QWidget& dialog) { dialog.close(); });
-    clickThroughWindow(*m_window->cmdSave());
-    EXPECT_TRUE(*closed);
+    clickOn(m_window->cmdSave());
+    EXPECT_TRUE(closed.ran());
     EXPECT_EQ(filesHere(), before);
     EXPECT_TRUE(m_messages.isEmpty());
 }
@@ -144,11 +144,10 @@ TEST_F(SaveTest, FailedSaveIsReportedAndChangesNothing)
 TEST_F(SaveTest, ExitClosesTheWindowAndEndsTheProgramWithoutAQuestion)
 {
     bool ended = false;
-    setProgramEndSink([&] { ended = true; });
+    const ProgramEndGuard endSink([&] { ended = true; });
     m_window->txtNewRed(0)->setText(QStringLiteral("1"));
-    clickThroughWindow(*m_window->cmdConvert());
-    clickThroughWindow(*m_window->cmdExit());
-    setProgramEndSink({});
+    clickOn(m_window->cmdConvert());
+    clickOn(m_window->cmdExit());
     EXPECT_TRUE(ended);
     // Unloaded: closed and destroyed once the event loop runs.
     QTRY_VERIFY(m_window.isNull() || !m_window->isVisible());

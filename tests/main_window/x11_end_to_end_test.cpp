@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tintora::test {
@@ -126,6 +127,7 @@ TEST(X11EndToEnd, LoadEditConvertSaveThroughRealInput)
     }
 
     [[maybe_unused]] bool ended = false;
+    [[maybe_unused]] std::optional<ProgramEndGuard> endSink;
     QProcess program;
     QPointer<frmMain> window;
 #ifdef TINTORA_BINARY
@@ -133,7 +135,7 @@ TEST(X11EndToEnd, LoadEditConvertSaveThroughRealInput)
     program.start(QStringLiteral(TINTORA_BINARY), {});
     ASSERT_TRUE(program.waitForStarted());
 #else
-    setProgramEndSink([&] { ended = true; });
+    endSink.emplace([&] { ended = true; });
     window = new frmMain;
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -162,7 +164,7 @@ TEST(X11EndToEnd, LoadEditConvertSaveThroughRealInput)
     EXPECT_EQ(program.exitCode(), 0);
 #else
     QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
-    setProgramEndSink({});
+    endSink.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     delete window;

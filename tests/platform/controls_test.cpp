@@ -10,7 +10,7 @@
 #include "platform/label.h"
 #include "platform/picture_surface.h"
 #include "platform/text_box.h"
-#include "tests/platform/gui_input.h"
+#include "support/gui_input.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,15 +1,12 @@
 #include "platform/drives.h"
+#include "support/qt_printers.h"
+#include "support/scratch_dirs.h"
+#include "support/sink_guards.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-// Readable QStrings in failure output.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace tintora {
 namespace {
@@ -28,13 +25,6 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(m_a.root));
     }
 
-    void TearDown() override
-    {
-        QDir::setCurrent(m_saved);
-        setDriveProvider({});
-        forgetRememberedDirectories();
-    }
-
     QString dir(const QString& relative) const
     {
         return QDir::cleanPath(m_base.path() + '/' + relative);
@@ -50,8 +40,11 @@ protected:
         return QDir::cleanPath(QDir::currentPath());
     }
 
-    QString m_saved = QDir::currentPath();
     QTemporaryDir m_base;
+    // After m_base, so that these are put back before it goes.
+    test::CurrentDirGuard m_current;
+    test::DriveProviderGuard m_drives;
+    test::RememberedDirectoriesGuard m_remembered;
     Drive m_a;
     Drive m_b;
 };

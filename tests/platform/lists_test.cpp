@@ -3,6 +3,9 @@
 #include "platform/drives.h"
 #include "platform/file_list.h"
 #include "platform/message_box.h"
+#include "support/qt_printers.h"
+#include "support/scratch_dirs.h"
+#include "support/sink_guards.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -17,12 +20,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-// Readable QStrings in failure output.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace tintora {
 namespace {
@@ -45,16 +42,7 @@ protected:
         m_b = {dir("b"), QStringLiteral("DATA")};
         offer({m_a, m_b});
         ASSERT_TRUE(QDir::setCurrent(dir("a/top")));
-        setMessageSink([this](const QString& title, const QString& text) { m_messages.push_back({title, text}); });
         m_host.resize(300, 300);
-    }
-
-    void TearDown() override
-    {
-        QDir::setCurrent(m_saved);
-        setDriveProvider({});
-        forgetRememberedDirectories();
-        setMessageSink({});
     }
 
     QString dir(const QString& relative) const
@@ -100,11 +88,16 @@ protected:
         return result;
     }
 
-    QString m_saved = QDir::currentPath();
     QTemporaryDir m_base;
     Drive m_a;
     Drive m_b;
     std::vector<Message> m_messages;
+    // After m_base and m_messages, so that these are put back before those go.
+    test::CurrentDirGuard m_current;
+    test::DriveProviderGuard m_drives;
+    test::RememberedDirectoriesGuard m_remembered;
+    test::MessageSinkGuard m_messageSink{
+        [this](const QString& title, const QString& text) { m_messages.push_back({title, text}); }};
     // A dialog, so that an Enter that got through would press its default button.
     QDialog m_host;
 };

@@ -1,6 +1,8 @@
 #include "platform/picture_file.h"
 
 #include "platform/bmp_encoder.h"
+#include "support/qt_printers.h"
+#include "support/scratch_dirs.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +22,6 @@
 #include <functional>
 #include <iostream>
 #include <vector>
-
-// Lets failures show texts rather than bytes.
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace tintora {
 namespace {
@@ -74,10 +73,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
     }
-    void TearDown() override { QDir::setCurrent(m_previous); }
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QStringList entries() const
@@ -86,7 +83,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_previous;
+    test::CurrentDirGuard m_current;  // after m_dir: the old folder is current again before removal
 };
 
 TEST_F(PictureFileTest, SavedTileLoadsBackExactlyInOurReader)

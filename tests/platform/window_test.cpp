@@ -2,7 +2,8 @@
 #include "platform/control_table.h"
 #include "platform/form_window.h"
 #include "platform/text_box.h"
-#include "tests/platform/gui_input.h"
+#include "support/gui_input.h"
+#include "support/sink_guards.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -232,9 +233,10 @@ TEST_F(WindowTest, ClosingTheLastWindowThroughItsFrameEndsTheProgram)
 TEST_F(WindowTest, EndProgramGoesToTheSinkWhenOneIsSet)
 {
     int ends = 0;
-    setProgramEndSink([&] { ++ends; });
-    endProgram();
-    setProgramEndSink({});
+    {
+        const test::ProgramEndGuard sink([&] { ++ends; });
+        endProgram();
+    }
     EXPECT_EQ(ends, 1);
 }
 

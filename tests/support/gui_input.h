@@ -1,58 +1,49 @@
 #pragma once
-// Drives the dialogs the way a user does: through their windows, inside their modal showing.
+// Input the way a user gives it: clicks and keys go through the control's top-level QWindow,
+// so hit-testing, focus and modality apply as they do on screen.
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QPoint>
 #include <QString>
+#include <QWidget>
 
-#include <functional>
 #include <optional>
-
-#include <ostream>
-
-class QWidget;
-
-// Readable QStrings in test failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace tintora::test {
 
-// What one modal showing gave back, and whether the actions left the dialog open.
-struct Showing {
-    std::optional<QString> result;
-    bool leftOpen = false;
-};
+// Shows the window, makes it active and waits until it takes input.
+bool showActive(QWidget& window);
 
-// Calls show(), runs act on the dialog named dialogName inside its modal loop, then closes
-// the dialog through its frame if act left it open.
-Showing runShowing(const std::function<std::optional<QString>()>& show, const QString& dialogName,
-                   const std::function<void(QWidget&)>& act);
-
-// The named control of dialog, or null.
+// The named control inside window, or null.
 template <class T>
-T* controlOf(QWidget& dialog, const QString& name)
+T* controlOf(QWidget& window, const QString& name)
 {
-    return dialog.findChild<T*>(name);
+    return window.findChild<T*>(name);
 }
 
-void clickOn(QWidget* control);
+// A left click at the control's center, or at local in the control's own coordinates.
+void clickOn(QWidget* control, std::optional<QPoint> local = std::nullopt);
 void clickItem(QListWidget* list, int row);
 void doubleClickItem(QListWidget* list, int row);
 // The row whose text is text, or -1.
 int rowOf(QListWidget* list, const QString& text);
 // Opens the drop-down and clicks the item.
 void pickItem(QComboBox* box, int index);
+
 // Key presses go to the focused control of the window.
 void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void typeText(QWidget& window, const QString& text);
 // Clicks into a text box and replaces its text by typing.
 void retype(QWidget* box, const QString& text);
+// The same with the focus given as a click gives it, for a box that something lies over.
+void focusAndRetype(QWidget* box, const QString& text);
+
 // The object name of the control that holds the window's focus.
 QString focusedName(QWidget& window);
 // Closes the window the way its close box does.
 void closeThroughFrame(QWidget& window);
+// Deletes the windows that closing (WA_DeleteOnClose) left for the event loop.
+void flushDeletes();
 
 }  // namespace tintora::test

@@ -1,9 +1,8 @@
-#include "dialog_driver.h"
+#include "support/gui_input.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -21,16 +20,6 @@ QPoint inWindow(QWidget* control, QPoint point)
     return control->mapTo(control->window(), point);
 }
 
-QWidget* shownDialog(const QString& name)
-{
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->objectName() == name && top->isVisible()) {
-            return top;
-        }
-    }
-    return nullptr;
-}
-
 QPoint itemCenter(QListWidget* list, int row)
 {
     list->scrollToItem(list->item(row));
@@ -39,34 +28,23 @@ QPoint itemCenter(QListWidget* list, int row)
 
 }  // namespace
 
-Showing runShowing(const std::function<std::optional<QString>()>& show, const QString& dialogName,
-                   const std::function<void(QWidget&)>& act)
+bool showActive(QWidget& window)
 {
-    Showing showing;
-    QTimer::singleShot(0, [&] {
-        QWidget* dialog = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (dialog = shownDialog(dialogName)) != nullptr; }))
-            << "no dialog " << dialogName.toStdString();
-        if (!dialog) {
-            return;
-        }
-        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->windowHandle()));
-        QPointer<QWidget> alive(dialog);
-        act(*dialog);
-        if (alive && alive->isVisible()) {
-            showing.leftOpen = true;
-            closeThroughFrame(*alive);
-        }
-    });
-    showing.result = show();
-    return showing;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        return false;
+    }
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
 }
 
-void clickOn(QWidget* control)
+void clickOn(QWidget* control, std::optional<QPoint> local)
 {
     ASSERT_NE(control, nullptr);
-    QTest::mouseClick(windowOf(control), Qt::LeftButton, {}, inWindow(control, control->rect().center()));
+    ASSERT_NE(windowOf(control), nullptr);
+    QTest::mouseClick(windowOf(control), Qt::LeftButton, Qt::NoModifier,
+                      inWindow(control, local.value_or(control->rect().center())));
 }
 
 void clickItem(QListWidget* list, int row)
@@ -119,12 +97,29 @@ void typeText(QWidget& window, const QString& text)
     }
 }
 
+namespace {
+
+void replaceFocusedText(QWidget& window, const QString& text)
+{
+    pressKey(window, Qt::Key_A, Qt::ControlModifier);
+    pressKey(window, Qt::Key_Delete);
+    typeText(window, text);
+}
+
+}  // namespace
+
 void retype(QWidget* box, const QString& text)
 {
     clickOn(box);
-    pressKey(*box->window(), Qt::Key_A, Qt::ControlModifier);
-    pressKey(*box->window(), Qt::Key_Delete);
-    typeText(*box->window(), text);
+    replaceFocusedText(*box->window(), text);
+}
+
+void focusAndRetype(QWidget* box, const QString& text)
+{
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(windowOf(box), nullptr);
+    box->setFocus(Qt::MouseFocusReason);
+    replaceFocusedText(*box->window(), text);
 }
 
 QString focusedName(QWidget& window)
@@ -142,6 +137,11 @@ void closeThroughFrame(QWidget& window)
 {
     // QWindow::close goes the window system's way, as the close box and Alt+F4 do.
     window.windowHandle()->close();
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace tintora::test
