@@ -87,7 +87,7 @@ std::vector<NamedCase> namedCases()
     };
 }
 
-TEST(ColorCensus, NamedCasesGiveTheDescribedRows)
+TEST(ColorCensus, NamedCasesGiveTheirExpectedRows)
 {
     for (const NamedCase& c : namedCases()) {
         SCOPED_TRACE(c.name);
