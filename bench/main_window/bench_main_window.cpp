@@ -1,6 +1,6 @@
 // The main window's load and convert handlers, and its start-up against a bare Qt window.
 
-#include "child_run.h"
+#include "startup_pairs.h"
 
 #include "main_window/frm_main.h"
 
@@ -18,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -40,39 +39,6 @@ QImage tilePicture(int colors)
     return picture;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
-struct StartupRatios {
-    double startup = 0;
-    double rss = 0;
-};
-
-// Alternates the two probes so that both see the same machine state.
-StartupRatios measureStartup(int rounds)
-{
-    std::vector<double> mainMs, bareMs, mainRss, bareRss;
-    for (int i = 0; i < rounds; ++i) {
-        const tintora::bench::ChildRun window = tintora::bench::runChild(PROBE_MAIN_WINDOW);
-        const tintora::bench::ChildRun bare = tintora::bench::runChild(PROBE_BARE_QT);
-        if (window.exitCode != 0 || bare.exitCode != 0) {
-            std::fprintf(stderr, "a start-up probe failed (%d, %d)\n", window.exitCode, bare.exitCode);
-            return {};
-        }
-        mainMs.push_back(window.wallMs);
-        bareMs.push_back(bare.wallMs);
-        mainRss.push_back(window.peakRssKb);
-        bareRss.push_back(bare.peakRssKb);
-    }
-    std::printf("startup main_window %.2f ms, bare_qt %.2f ms; peak rss %.0f kB, %.0f kB\n", median(mainMs),
-                median(bareMs), median(mainRss), median(bareRss));
-    return {median(mainMs) / median(bareMs), median(mainRss) / median(bareRss)};
-}
-
 void setTenRowsToConvert(frmMain& window)
 {
     for (int n = 0; n < tintora::ColorRows; ++n) {
@@ -90,15 +56,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // Before this process grows: a spawned child's peak RSS starts from its parent's size at the spawn.
-    const StartupRatios ratios = measureStartup(15);
-    // Where a real X server is at hand, the same pair as a user starts them (./dev bench provides Xvfb).
-    std::optional<StartupRatios> x11Ratios;
+    // Before this process grows, so that the children start from a small parent.
+    const std::optional<tintora::bench::StartupRatios> ratios = tintora::bench::measureOffscreenStartup(15);
+    // Where a real X server is at hand, the programs as a user starts them (./dev bench provides Xvfb).
+    std::optional<tintora::bench::X11StartupRatios> x11Ratios;
     if (const QByteArray display = qgetenv("TINTORA_X11_DISPLAY"); !display.isEmpty()) {
         const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
         qputenv("DISPLAY", display);
         qputenv("QT_QPA_PLATFORM", "xcb");
-        x11Ratios = measureStartup(15);
+        x11Ratios = tintora::bench::measureX11Startup(display.toStdString(), 15);
         qputenv("QT_QPA_PLATFORM", platform);
     }
 
@@ -153,11 +119,19 @@ int main(int argc, char** argv)
 
     std::printf("ms load_handler = %.2f\n", medians["load_handler"] / 1e6);
     std::printf("ms convert_handler = %.2f\n", medians["convert_handler"] / 1e6);
-    std::printf("ratio startup/bare_qt = %.2f\n", ratios.startup);
-    std::printf("ratio rss/bare_qt = %.2f\n", ratios.rss);
+    if (ratios) {
+        std::printf("ratio startup/qt_label = %.2f\n", ratios->startup);
+    }
     if (x11Ratios) {
-        std::printf("ratio startup_x11/bare_qt_x11 = %.2f\n", x11Ratios->startup);
-        std::printf("ratio rss_x11/bare_qt_x11 = %.2f\n", x11Ratios->rss);
+        std::printf("ratio startup_x11/qt_label_x11 = %.2f\n", x11Ratios->qtLabel.startup);
+        if (x11Ratios->startupMtpaint > 0) {
+            std::printf("ratio startup_x11/mtpaint_x11 = %.2f\n", x11Ratios->startupMtpaint);
+        }
+    }
+    // The resident set with the window drawn, on the X server where there is one.
+    if (const auto rss = x11Ratios ? std::optional(x11Ratios->qtLabel.rss)
+                                   : (ratios ? std::optional(ratios->rss) : std::nullopt)) {
+        std::printf("ratio rss/qt_label = %.2f\n", *rss);
     }
     return 0;
 }

@@ -1,9 +1,9 @@
-// Start-up probe: shows the main window as the program does and exits at its first paint.
+// Offscreen start-up probe: the main window started as the program starts it, until drawn.
 
 #include "main_window/frm_main.h"
 #include "platform/application.h"
 
-#include "exit_at_first_paint.h"
+#include "report_when_drawn.h"
 
 #include <QApplication>
 
@@ -13,8 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     tintora::setUpApplication(app);
     auto* window = new tintora::frmMain;
-    ExitAtFirstPaint filter;
-    window->installEventFilter(&filter);
+    tintora::bench::ReportWhenDrawn report(*window);
     window->show();
     return app.exec();
 }
