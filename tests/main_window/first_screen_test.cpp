@@ -1,0 +1,74 @@
+// The first screen, pixel for pixel as recorded (first_screen.png): start-up work may be cut,
+// what the window shows before the first load may not change. The grab is what reached the
+// screen (the backing store offscreen, the window's pixels on X), not a fresh rendering;
+// both show the same pixels.
+
+#include "main_window_fixture.h"
+
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTest>
+
+namespace tintora::test {
+namespace {
+
+// A fresh window as a user first sees it, the pointer elsewhere (an earlier test may have
+// left it over a button, which would show hovered).
+QImage shownFirstScreen()
+{
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+    QCoreApplication::processEvents();
+    auto* window = new frmMain;
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    delete window;
+    return shown;
+}
+
+void expectAsRecorded(const QImage& shown, const QString& keptName)
+{
+    const QString path = QStringLiteral(TINTORA_FIRST_SCREEN);
+    const QImage recorded = QImage(path).convertToFormat(QImage::Format_RGB32);
+    const QString kept = QDir::temp().filePath(keptName);
+    if (recorded.size() != shown.size()) {
+        shown.save(kept);
+        FAIL() << path.toStdString() << " is missing or of another size; the grab is kept as " << kept.toStdString();
+    }
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != recorded.pixel(x, y) && differing++ == 0) {
+                first = {x, y};
+            }
+        }
+    }
+    if (differing > 0) {
+        shown.save(kept);
+        ADD_FAILURE() << differing << " pixels differ from " << path.toStdString() << ", the first at " << first.x()
+                      << "," << first.y() << "; the grab is kept as " << kept.toStdString();
+    }
+}
+
+TEST(FirstScreen, IsAsRecorded)
+{
+    expectAsRecorded(shownFirstScreen(), QStringLiteral("shown_first_screen_offscreen.png"));
+}
+
+TEST(X11FirstScreen, IsAsRecorded)
+{
+    if (!x11Available()) {
+        GTEST_SKIP() << "no X server";
+    }
+    expectAsRecorded(shownFirstScreen(), QStringLiteral("shown_first_screen_x11.png"));
+}
+
+}  // namespace
+}  // namespace tintora::test
