@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStyleFactory>
 
 #include <cstdlib>
@@ -17,6 +18,12 @@ void preparePlatform()
     const bool chosen = std::getenv("QT_QPA_PLATFORM") != nullptr;
     if (wayland && xwayland && !chosen) {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    // A tile pixel must be a whole square of screen pixels, so a 150 % desktop gets 2x, not 1.5x;
+    // the style then measures at the base 96 dpi too, so 150 % shows exactly what 200 % shows.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    if (!qEnvironmentVariableIsSet("QT_DPI_ADJUSTMENT_POLICY")) {
+        qputenv("QT_DPI_ADJUSTMENT_POLICY", "DontAdjustDpi");
     }
 }
 

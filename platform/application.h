@@ -6,7 +6,7 @@ class QApplication;
 namespace tintora {
 
 // Call before QApplication exists: prefers XWayland over Wayland so windows land
-// exactly where they are placed.
+// exactly where they are placed; rounds the screen's scale to a whole factor.
 void preparePlatform();
 
 // The Fusion style and the default font; nothing persistent.

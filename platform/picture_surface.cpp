@@ -4,9 +4,28 @@
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 
 namespace tintora {
+
+namespace {
+
+// The sunken two-ring border of a classic panel, each ring one pixel wide. Filled rectangles in
+// widget pixels cover every screen pixel of the border at any scale; lines drawn one screen
+// pixel wide would leave whatever was shown there before in the rest of it.
+void drawSunkenBorder(QPainter& painter, const QRect& r, const QPalette& palette)
+{
+    const auto ring = [&](int inset, const QColor& topLeft, const QColor& bottomRight) {
+        const QRect box = r.adjusted(inset, inset, -inset, -inset);
+        painter.fillRect(box.left(), box.top(), 1, box.height() - 1, topLeft);
+        painter.fillRect(box.left(), box.top(), box.width() - 1, 1, topLeft);
+        painter.fillRect(box.left(), box.bottom(), box.width(), 1, bottomRight);
+        painter.fillRect(box.right(), box.top(), 1, box.height(), bottomRight);
+    };
+    ring(0, palette.dark().color(), palette.light().color());
+    ring(1, palette.shadow().color(), palette.midlight().color());
+}
+
+}  // namespace
 
 PictureSurface::PictureSurface(QWidget* parent)
     : QWidget(parent)
@@ -74,7 +93,7 @@ void PictureSurface::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect area(BorderWidth, BorderWidth, m_width, m_height);
     if (!area.contains(event->rect())) {
-        qDrawWinPanel(&painter, rect(), palette(), true);
+        drawSunkenBorder(painter, rect(), palette());
     }
     const QRect target = event->rect() & area;
     if (!target.isEmpty()) {
