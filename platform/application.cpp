@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include "platform/fonts.h"
+#include "platform/readable_palette.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -34,6 +35,7 @@ void setUpApplication(QApplication& app)
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(fusion);
     }
+    QApplication::setPalette(withReadableDisabledText(QApplication::palette()));
     app.setFont(uiFont());
 }
 

@@ -9,7 +9,7 @@ namespace tintora {
 // exactly where they are placed; rounds the screen's scale to a whole factor.
 void preparePlatform();
 
-// The Fusion style and the default font; nothing persistent.
+// The Fusion style with readable disabled text, and the default font; nothing persistent.
 void setUpApplication(QApplication& app);
 
 }  // namespace tintora
