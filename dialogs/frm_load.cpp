@@ -19,15 +19,16 @@ frmLoad::frmLoad(std::shared_ptr<DialogHandOff> handOff)
     , m_handOff(std::move(handOff))
 {
     setObjectName(QStringLiteral("frmLoad"));
-    setFocusOrder(createControls(*this, frmLoadLayout()));
-    m_txtFilName = control<TextBox>(QStringLiteral("txtFilName"));
-    m_filList = control<FileList>(QStringLiteral("filList"));
-    m_dirList = control<DirectoryList>(QStringLiteral("dirList"));
-    m_drvList = control<DriveList>(QStringLiteral("drvList"));
-    m_cmdLoad = control<Button>(QStringLiteral("cmdLoad"));
-    m_cmdCancel = control<Button>(QStringLiteral("cmdCancel"));
-    m_cboPattern = control<ComboBox>(QStringLiteral("cboPattern"));
-    m_lblDirs = control<Label>(QStringLiteral("lblDirs"));
+    const ControlIndex controls = createControls(*this, frmLoadLayout());
+    setFocusOrder(controls.inOrder());
+    m_txtFilName = controls.get<TextBox>(QStringLiteral("txtFilName"));
+    m_filList = controls.get<FileList>(QStringLiteral("filList"));
+    m_dirList = controls.get<DirectoryList>(QStringLiteral("dirList"));
+    m_drvList = controls.get<DriveList>(QStringLiteral("drvList"));
+    m_cmdLoad = controls.get<Button>(QStringLiteral("cmdLoad"));
+    m_cmdCancel = controls.get<Button>(QStringLiteral("cmdCancel"));
+    m_cboPattern = controls.get<ComboBox>(QStringLiteral("cboPattern"));
+    m_lblDirs = controls.get<Label>(QStringLiteral("lblDirs"));
     connectHandlers();
 }
 

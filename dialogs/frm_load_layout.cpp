@@ -1,45 +1,42 @@
 #include "dialogs/frm_load.h"
 
-#include "dialogs/dialog_layout.h"
-
-#include <array>
+#include <vector>
 
 namespace tintora {
 
-namespace {
-
-using enum ControlKind;
-
-using namespace dialog_layout;
-
-const std::array<ControlSpec, 15>& table()
-{
-    static const std::array<ControlSpec, 15> specs{{
-        {"txtFilName", TextBox, {8, 56, 167, 19}, "(Select file below)"},
-        {"filList", FileList, {8, 80, 167, 292}, {}},
-        {"dirList", DirectoryList, {187, 80, 167, 291}, {}},
-        {"drvList", DriveList, {187, 407, 167, 21}, {}},
-        {"cmdLoad", Button, {367, 80, 80, 27}, "OK", FontSize::Medium, Bold},
-        {"cmdCancel", Button, {367, 147, 80, 27}, "Cancel", FontSize::Medium, Bold},
-        {"cboPattern", ComboBox, {8, 408, 167, 21}, "*.*", FontSize::Small, 0, {}, {}, 0,
-         {"*.*", "*.bmp"}},
-        label("lblHeader1", {8, 8, 146, 20}, "Select the tile file.", FontSize::Large, Bold, Black),
-        label("lblFilName", {8, 40, 61, 13}, "File Name:", FontSize::Small, Bold),
-        label("lblDirsLabel", {187, 40, 66, 13}, "Directories:", FontSize::Small, Bold),
-        label("lblType", {8, 391, 102, 13}, "List Files of Type:", FontSize::Small, Bold),
-        label("Label5", {187, 391, 41, 13}, "Drives:", FontSize::Small, Bold),
-        label("lblAuthor", {380, 410, 56, 13}, "Brellwick", FontSize::Small, 0, Grey, LightGrey),
-        label("lblDirs", {187, 59, 19, 13}, "", FontSize::Small, Bold),
-        label("Label1", {373, 111, 67, 13}, ".BMP file only.", FontSize::Small, 0, Red),
-    }};
-    return specs;
-}
-
-}  // namespace
-
 std::span<const ControlSpec> frmLoadLayout()
 {
-    return table();
+    using enum ControlKind;
+    using namespace controlColors;
+    // Every label takes the size of its caption.
+    static const std::vector<ControlSpec> table{
+        {.name = "txtFilName", .kind = TextBox, .geometry = {8, 56, 167, 19}, .caption = "(Select file below)"},
+        {.name = "filList", .kind = FileList, .geometry = {8, 80, 167, 292}},
+        {.name = "dirList", .kind = DirectoryList, .geometry = {187, 80, 167, 291}},
+        {.name = "drvList", .kind = DriveList, .geometry = {187, 407, 167, 21}},
+        {.name = "cmdLoad", .kind = Button, .geometry = {367, 80, 80, 27}, .caption = "OK",
+         .font = FontSize::Medium, .flags = Bold},
+        {.name = "cmdCancel", .kind = Button, .geometry = {367, 147, 80, 27}, .caption = "Cancel",
+         .font = FontSize::Medium, .flags = Bold},
+        {.name = "cboPattern", .kind = ComboBox, .geometry = {8, 408, 167, 21}, .caption = "*.*",
+         .items = {"*.*", "*.bmp"}},
+        {.name = "lblHeader1", .kind = Label, .geometry = {8, 8, 146, 20}, .caption = "Select the tile file.",
+         .font = FontSize::Large, .flags = Fit | Bold, .textColor = Black},
+        {.name = "lblFilName", .kind = Label, .geometry = {8, 40, 61, 13}, .caption = "File Name:",
+         .flags = Fit | Bold},
+        {.name = "lblDirsLabel", .kind = Label, .geometry = {187, 40, 66, 13}, .caption = "Directories:",
+         .flags = Fit | Bold},
+        {.name = "lblType", .kind = Label, .geometry = {8, 391, 102, 13}, .caption = "List Files of Type:",
+         .flags = Fit | Bold},
+        {.name = "Label5", .kind = Label, .geometry = {187, 391, 41, 13}, .caption = "Drives:",
+         .flags = Fit | Bold},
+        {.name = "lblAuthor", .kind = Label, .geometry = {380, 410, 56, 13}, .caption = "Brellwick",
+         .flags = Fit, .textColor = Grey, .backColor = LightGrey},
+        {.name = "lblDirs", .kind = Label, .geometry = {187, 59, 19, 13}, .flags = Fit | Bold},
+        {.name = "Label1", .kind = Label, .geometry = {373, 111, 67, 13}, .caption = ".BMP file only.",
+         .flags = Fit, .textColor = Red},
+    };
+    return table;
 }
 
 }  // namespace tintora

@@ -17,13 +17,14 @@ frmSave::frmSave(std::shared_ptr<DialogHandOff> handOff)
     , m_handOff(std::move(handOff))
 {
     setObjectName(QStringLiteral("frmSave"));
-    setFocusOrder(createControls(*this, frmSaveLayout()));
-    m_cmdCancel = control<Button>(QStringLiteral("cmdCancel"));
-    m_cmdSave = control<Button>(QStringLiteral("cmdSave"));
-    m_drvList = control<DriveList>(QStringLiteral("drvList"));
-    m_dirList = control<DirectoryList>(QStringLiteral("dirList"));
-    m_lblDirs = control<Label>(QStringLiteral("lblDirs"));
-    m_txtFilName = control<TextBox>(QStringLiteral("txtFilName"));
+    const ControlIndex controls = createControls(*this, frmSaveLayout());
+    setFocusOrder(controls.inOrder());
+    m_cmdCancel = controls.get<Button>(QStringLiteral("cmdCancel"));
+    m_cmdSave = controls.get<Button>(QStringLiteral("cmdSave"));
+    m_drvList = controls.get<DriveList>(QStringLiteral("drvList"));
+    m_dirList = controls.get<DirectoryList>(QStringLiteral("dirList"));
+    m_lblDirs = controls.get<Label>(QStringLiteral("lblDirs"));
+    m_txtFilName = controls.get<TextBox>(QStringLiteral("txtFilName"));
     connectHandlers();
 }
 

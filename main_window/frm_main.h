@@ -1,13 +1,13 @@
 #pragma once
 // The main window: the tile views, the color grid and the four commands.
 
-#include "engine/color.h"
+#include "main_window/color_row.h"
 #include "engine/tile.h"
+#include "platform/control_table.h"
 #include "platform/form_window.h"
 
 #include <QString>
 
-#include <array>
 #include <vector>
 
 namespace tintora {
@@ -20,7 +20,9 @@ class PictureSurface;
 class TextBox;
 
 inline constexpr int ColorRows = 10;
-inline constexpr int FreqBoxes = ColorRows + 2;  // the rows, then "Other Colors" and "TOTAL"
+
+// The window's controls, in stacking order: labels at the bottom, the help panel on top.
+std::vector<ControlSpec> frmMainLayout();
 
 // The window keeps no state of its own: the loaded tile, the rows and the marks live in its controls.
 class frmMain : public FormWindow {
@@ -28,18 +30,11 @@ class frmMain : public FormWindow {
 public:
     frmMain();
 
-    // The grid by array and row index: txtFreq 0 to 11, the other columns 0 to 9.
-    TextBox* txtFreq(int i) const { return m_txtFreq.at(static_cast<std::size_t>(i)); }
-    CheckBox* chkColor(int i) const { return m_chkColor.at(static_cast<std::size_t>(i)); }
-    PictureSurface* picOldColor(int i) const { return m_picOldColor.at(static_cast<std::size_t>(i)); }
-    TextBox* txtOldRed(int i) const { return m_txtOldRed.at(static_cast<std::size_t>(i)); }
-    TextBox* txtOldGreen(int i) const { return m_txtOldGreen.at(static_cast<std::size_t>(i)); }
-    TextBox* txtOldBlue(int i) const { return m_txtOldBlue.at(static_cast<std::size_t>(i)); }
-    PictureSurface* picNewColor(int i) const { return m_picNewColor.at(static_cast<std::size_t>(i)); }
-    TextBox* txtNewRed(int i) const { return m_txtNewRed.at(static_cast<std::size_t>(i)); }
-    TextBox* txtNewGreen(int i) const { return m_txtNewGreen.at(static_cast<std::size_t>(i)); }
-    TextBox* txtNewBlue(int i) const { return m_txtNewBlue.at(static_cast<std::size_t>(i)); }
-    Button* cmdOK(int i) const { return m_cmdOK.at(static_cast<std::size_t>(i)); }
+    // Row i of the color grid, 0 to 9.
+    const ColorRow& row(int i) const { return m_rows.at(static_cast<std::size_t>(i)); }
+    // The counts under the rows: txtFreq_10 for "Other Colors" and txtFreq_11 for "TOTAL".
+    TextBox* txtFreqOthers() const { return m_txtFreqOthers; }
+    TextBox* txtFreqTotal() const { return m_txtFreqTotal; }
 
     MultiLineTextBox* txtIntro() const { return m_txtIntro; }
     Button* cmdLoad() const { return m_cmdLoad; }
@@ -68,28 +63,16 @@ public:
     void cmdExit_Click();
 
 private:
-    std::vector<QWidget*> createLayout();
-    void findControls(const std::vector<QWidget*>& made);
+    void findControls(const ControlIndex& controls);
     void setFocusChain();
     void connectHandlers();
 
     void showEditingLayout();
-    void fillRow(int i, ColorValue color, int pixelCount);
-    void emptyRow(int i);
     Tile loadedTile() const;
 
-    std::array<TextBox*, FreqBoxes> m_txtFreq{};
-    std::array<CheckBox*, ColorRows> m_chkColor{};
-    std::array<PictureSurface*, ColorRows> m_picOldColor{};
-    std::array<TextBox*, ColorRows> m_txtOldRed{};
-    std::array<TextBox*, ColorRows> m_txtOldGreen{};
-    std::array<TextBox*, ColorRows> m_txtOldBlue{};
-    std::array<PictureSurface*, ColorRows> m_picNewColor{};
-    std::array<TextBox*, ColorRows> m_txtNewRed{};
-    std::array<TextBox*, ColorRows> m_txtNewGreen{};
-    std::array<TextBox*, ColorRows> m_txtNewBlue{};
-    std::array<Button*, ColorRows> m_cmdOK{};
-
+    std::vector<ColorRow> m_rows;
+    TextBox* m_txtFreqOthers = nullptr;
+    TextBox* m_txtFreqTotal = nullptr;
     MultiLineTextBox* m_txtIntro = nullptr;
     Button* m_cmdLoad = nullptr;
     Button* m_cmdConvert = nullptr;

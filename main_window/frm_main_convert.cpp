@@ -5,37 +5,18 @@
 #include "main_window/block_picture.h"
 #include "main_window/swatch.h"
 #include "engine/conversion.h"
-#include "engine/text.h"
 #include "engine/tile.h"
 #include "platform/check_box.h"
 #include "platform/picture_surface.h"
-#include "platform/text_box.h"
 
 #include <vector>
 
 namespace tintora {
 
-namespace {
-
-int component(const TextBox& box)
-{
-    return componentValue(box.text().toStdString());
-}
-
-ColorValue typedColor(const TextBox& red, const TextBox& green, const TextBox& blue)
-{
-    const int r = component(red);
-    const int g = component(green);
-    const int b = component(blue);
-    return makeColor(r, g, b);
-}
-
-}  // namespace
-
 void frmMain::cmdOK_Click(int index)
 {
-    const ColorValue color = typedColor(*txtNewRed(index), *txtNewGreen(index), *txtNewBlue(index));
-    paintSwatches(color, *picNewColor(index));
+    const ColorRow& shown = row(index);
+    paintSwatches(shown.newColor(), *shown.picNewColor());
 }
 
 Tile frmMain::loadedTile() const
@@ -55,12 +36,10 @@ void frmMain::cmdConvert_Click()
     // The rows cannot change while the handler runs, so the rules are read once.
     std::vector<ConversionRule> rules;
     rules.reserve(ColorRows);
-    for (int n = 0; n < ColorRows; ++n) {
-        if (chkColor(n)->value() != 1) {
-            continue;
+    for (const ColorRow& checked : m_rows) {
+        if (checked.chkColor()->value() == 1) {
+            rules.push_back({checked.oldColor(), checked.newColor()});
         }
-        rules.push_back({typedColor(*txtOldRed(n), *txtOldGreen(n), *txtOldBlue(n)),
-                         typedColor(*txtNewRed(n), *txtNewGreen(n), *txtNewBlue(n))});
     }
     const Tile converted = convertTile(loadedTile(), rules);
     for (int x = 0; x < TileSize; ++x) {

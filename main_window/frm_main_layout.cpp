@@ -5,167 +5,148 @@
 #include "main_window/help_text.h"
 #include "platform/button.h"
 #include "platform/check_box.h"
-#include "platform/control_table.h"
 #include "platform/picture_surface.h"
 #include "platform/text_box.h"
 
-#include <QColor>
-
-#include <utility>
 #include <vector>
 
 namespace tintora {
 
 namespace {
 
-const QColor Red(255, 0, 0);
-const QColor Green(0, 128, 0);
-const QColor Blue(0, 0, 192);
-const QColor Grey(128, 128, 128);
-const QColor LightGrey(192, 192, 192);
+using enum ControlKind;
+using namespace controlColors;
 
 constexpr int GridTop = 40;
 constexpr int RowPitch = 20;
 
-ControlSpec entry(QString name, ControlKind kind, QRect place, QString caption, FontSize font = FontSize::Small,
-                 unsigned flags = 0)
-{
-    ControlSpec made;
-    made.name = std::move(name);
-    made.kind = kind;
-    made.geometry = place;
-    made.caption = std::move(caption);
-    made.font = font;
-    made.flags = flags;
-    return made;
-}
-
-QString indexed(const char* name, int i)
-{
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(i);
-}
-
-ControlSpec label(const char* name, QRect place, const char* caption, unsigned flags,
-                  std::optional<QColor> text = std::nullopt, FontSize font = FontSize::Small)
-{
-    ControlSpec made = entry(QLatin1String(name), ControlKind::Label, place, QString::fromUtf8(caption), font, flags);
-    made.textColor = text;
-    return made;
-}
-
-ControlSpec button(const QString& name, QRect place, const char* caption, FontSize font, unsigned flags)
-{
-    return entry(name, ControlKind::Button, place, QLatin1String(caption), font, flags);
-}
-
-ControlSpec countBox(const QString& name, QRect place, unsigned flags)
-{
-    return entry(name, ControlKind::TextBox, place, QStringLiteral("0"), FontSize::Small, Centered | flags);
-}
-
-ControlSpec surface(const QString& name, QRect place, unsigned flags = 0)
-{
-    return entry(name, ControlKind::PictureSurface, place, {}, FontSize::Small, flags);
-}
-
 // Labels lie beneath every other control, so they come first.
-void addLabels(std::vector<ControlSpec>& table)
+std::vector<ControlSpec> labels()
 {
-    table.push_back(label("lblFrequency", {11, 8, 26, 26}, "# of Pixels", Centered));
-    table.push_back(label("lblChange", {53, 8, 37, 26}, "Change Color?", Centered));
-    table.push_back(label("lblOldColor", {113, 8, 86, 13}, "O L D   C O L O R", Fit));
-    table.push_back(label("lblOldRed", {136, 24, 10, 13}, "R", Fit | Bold, Red));
-    table.push_back(label("lblOldGreen", {163, 24, 10, 13}, "G", Fit | Bold, Green));
-    table.push_back(label("lblOldBlue", {189, 24, 9, 13}, "B", Fit | Bold, Blue));
-    table.push_back(label("lblNewColor", {219, 8, 90, 13}, "N E W   C O L O R", Fit));
-    table.push_back(label("lblNewRed", {243, 24, 10, 13}, "R", Fit | Bold, Red));
-    table.push_back(label("lblNewGreen", {269, 24, 10, 13}, "G", Fit | Bold, Green));
-    table.push_back(label("lblNewBlue", {296, 24, 9, 13}, "B", Fit | Bold, Blue));
-    table.push_back(label("lblSeeColor", {318, 8, 30, 25}, "See Color?", Centered));
-    table.push_back(label("lblOthers", {48, 244, 58, 13}, "Other Colors", Fit));
-    table.push_back(label("lblTotal", {48, 264, 41, 13}, "TOTAL", Fit | Bold));
-    table.push_back(label("lblWarning", {490, 100, 61, 13}, "(Takes time.)", Fit | Hidden, Red));
-    ControlSpec author = label("lblAuthor", {492, 3, 56, 13}, "Brellwick", Fit, Grey);
-    author.backColor = LightGrey;
-    table.push_back(author);
-    table.push_back(label("lblOldTiles", {43, 287, 187, 20}, "Old Tiles (8x8 @ 100%)", Fit | Bold, Red, FontSize::Large));
-    table.push_back(label("lblNewTiles", {313, 287, 194, 20}, "New Tiles (8x8 @ 100%)", Fit | Bold | Hidden, Red,
-                          FontSize::Large));
+    return {
+        {.name = "lblFrequency", .kind = Label, .geometry = {11, 8, 26, 26}, .caption = "# of Pixels",
+         .flags = Centered},
+        {.name = "lblChange", .kind = Label, .geometry = {53, 8, 37, 26}, .caption = "Change Color?",
+         .flags = Centered},
+        {.name = "lblOldColor", .kind = Label, .geometry = {113, 8, 86, 13}, .caption = "O L D   C O L O R",
+         .flags = Fit},
+        {.name = "lblOldRed", .kind = Label, .geometry = {136, 24, 10, 13}, .caption = "R", .flags = Fit | Bold,
+         .textColor = Red},
+        {.name = "lblOldGreen", .kind = Label, .geometry = {163, 24, 10, 13}, .caption = "G", .flags = Fit | Bold,
+         .textColor = Green},
+        {.name = "lblOldBlue", .kind = Label, .geometry = {189, 24, 9, 13}, .caption = "B", .flags = Fit | Bold,
+         .textColor = Blue},
+        {.name = "lblNewColor", .kind = Label, .geometry = {219, 8, 90, 13}, .caption = "N E W   C O L O R",
+         .flags = Fit},
+        {.name = "lblNewRed", .kind = Label, .geometry = {243, 24, 10, 13}, .caption = "R", .flags = Fit | Bold,
+         .textColor = Red},
+        {.name = "lblNewGreen", .kind = Label, .geometry = {269, 24, 10, 13}, .caption = "G", .flags = Fit | Bold,
+         .textColor = Green},
+        {.name = "lblNewBlue", .kind = Label, .geometry = {296, 24, 9, 13}, .caption = "B", .flags = Fit | Bold,
+         .textColor = Blue},
+        {.name = "lblSeeColor", .kind = Label, .geometry = {318, 8, 30, 25}, .caption = "See Color?",
+         .flags = Centered},
+        {.name = "lblOthers", .kind = Label, .geometry = {48, 244, 58, 13}, .caption = "Other Colors", .flags = Fit},
+        {.name = "lblTotal", .kind = Label, .geometry = {48, 264, 41, 13}, .caption = "TOTAL", .flags = Fit | Bold},
+        {.name = "lblWarning", .kind = Label, .geometry = {490, 100, 61, 13}, .caption = "(Takes time.)",
+         .flags = Fit | Hidden, .textColor = Red},
+        {.name = "lblAuthor", .kind = Label, .geometry = {492, 3, 56, 13}, .caption = "Brellwick", .flags = Fit,
+         .textColor = Grey, .backColor = LightGrey},
+        {.name = "lblOldTiles", .kind = Label, .geometry = {43, 287, 187, 20}, .caption = "Old Tiles (8x8 @ 100%)",
+         .font = FontSize::Large, .flags = Fit | Bold, .textColor = Red},
+        {.name = "lblNewTiles", .kind = Label, .geometry = {313, 287, 194, 20}, .caption = "New Tiles (8x8 @ 100%)",
+         .font = FontSize::Large, .flags = Fit | Bold | Hidden, .textColor = Red},
+    };
 }
 
-void addRow(std::vector<ControlSpec>& table, int i)
+// Row i of the color grid, left to right.
+std::vector<ControlSpec> gridRow(int i)
 {
     const int y = GridTop + RowPitch * i;
-    const auto newBox = [&](const char* name, int x) {
-        ControlSpec box = countBox(indexed(name, i), {x, y, 25, 19}, 0);
-        box.typingLimit = 3;
-        return box;
+    const auto name = [i](const char* array) { return indexedName(array, i); };
+    return {
+        {.name = name("txtFreq"), .kind = TextBox, .geometry = {8, y, 30, 19}, .caption = "0",
+         .flags = Centered | Disabled},
+        {.name = name("chkColor"), .kind = CheckBox, .geometry = {48, y, 53, 13},
+         .caption = QStringLiteral("Col. %1").arg(i + 1, 2, 10, QLatin1Char('0'))},
+        {.name = name("picOldColor"), .kind = PictureSurface, .geometry = {107, y, 18, 18}},
+        {.name = name("txtOldRed"), .kind = TextBox, .geometry = {127, y, 25, 19}, .caption = "0",
+         .flags = Centered | Disabled},
+        {.name = name("txtOldGreen"), .kind = TextBox, .geometry = {153, y, 25, 19}, .caption = "0",
+         .flags = Centered | Disabled},
+        {.name = name("txtOldBlue"), .kind = TextBox, .geometry = {180, y, 25, 19}, .caption = "0",
+         .flags = Centered | Disabled},
+        {.name = name("picNewColor"), .kind = PictureSurface, .geometry = {213, y, 18, 18}},
+        {.name = name("txtNewRed"), .kind = TextBox, .geometry = {233, y, 25, 19}, .caption = "0",
+         .flags = Centered, .typingLimit = 3},
+        {.name = name("txtNewGreen"), .kind = TextBox, .geometry = {260, y, 25, 19}, .caption = "0",
+         .flags = Centered, .typingLimit = 3},
+        {.name = name("txtNewBlue"), .kind = TextBox, .geometry = {287, y, 25, 19}, .caption = "0",
+         .flags = Centered, .typingLimit = 3},
+        {.name = name("cmdOK"), .kind = Button, .geometry = {320, y, 25, 19}, .caption = "OK"},
     };
-    table.push_back(countBox(indexed("txtFreq", i), {8, y, 30, 19}, Disabled));
-    table.push_back(entry(indexed("chkColor", i), ControlKind::CheckBox, {48, y, 53, 13},
-                         QStringLiteral("Col. %1").arg(i + 1, 2, 10, QLatin1Char('0'))));
-    table.push_back(surface(indexed("picOldColor", i), {107, y, 18, 18}));
-    table.push_back(countBox(indexed("txtOldRed", i), {127, y, 25, 19}, Disabled));
-    table.push_back(countBox(indexed("txtOldGreen", i), {153, y, 25, 19}, Disabled));
-    table.push_back(countBox(indexed("txtOldBlue", i), {180, y, 25, 19}, Disabled));
-    table.push_back(surface(indexed("picNewColor", i), {213, y, 18, 18}));
-    table.push_back(newBox("txtNewRed", 233));
-    table.push_back(newBox("txtNewGreen", 260));
-    table.push_back(newBox("txtNewBlue", 287));
-    table.push_back(button(indexed("cmdOK", i), {320, y, 25, 19}, "OK", FontSize::Small, 0));
 }
 
-void addOthers(std::vector<ControlSpec>& table)
+std::vector<ControlSpec> countsAndCommands()
 {
-    table.push_back(countBox(indexed("txtFreq", 10), {8, 240, 30, 19}, Disabled));
-    table.push_back(countBox(indexed("txtFreq", 11), {8, 260, 30, 19}, Disabled));
-    table.push_back(button(QStringLiteral("cmdLoad"), {368, 32, 121, 41}, "Load Tile (32x32 Pixels)", FontSize::Medium,
-                           Bold));
-    table.push_back(button(QStringLiteral("cmdConvert"), {368, 88, 121, 41}, "Convert Colors", FontSize::Medium,
-                           Bold | Hidden));
-    table.push_back(button(QStringLiteral("cmdSave"), {368, 144, 121, 41}, "Save New Tile (32x32 Pixels)",
-                           FontSize::Medium, Bold | Hidden));
-    table.push_back(surface(QStringLiteral("picOutput"), {502, 146, 36, 36}, Hidden));
-    table.push_back(button(QStringLiteral("cmdExit"), {368, 200, 121, 41}, "Exit", FontSize::Medium, Bold));
-    table.push_back(surface(QStringLiteral("picOldTiles"), {8, 307, 260, 260}));
-    table.push_back(surface(QStringLiteral("picNewTiles"), {280, 307, 260, 260}, Hidden));
+    return {
+        {.name = "txtFreq_10", .kind = TextBox, .geometry = {8, 240, 30, 19}, .caption = "0",
+         .flags = Centered | Disabled},
+        {.name = "txtFreq_11", .kind = TextBox, .geometry = {8, 260, 30, 19}, .caption = "0",
+         .flags = Centered | Disabled},
+        {.name = "cmdLoad", .kind = Button, .geometry = {368, 32, 121, 41}, .caption = "Load Tile (32x32 Pixels)",
+         .font = FontSize::Medium, .flags = Bold},
+        {.name = "cmdConvert", .kind = Button, .geometry = {368, 88, 121, 41}, .caption = "Convert Colors",
+         .font = FontSize::Medium, .flags = Bold | Hidden},
+        {.name = "cmdSave", .kind = Button, .geometry = {368, 144, 121, 41},
+         .caption = "Save New Tile (32x32 Pixels)", .font = FontSize::Medium, .flags = Bold | Hidden},
+        {.name = "picOutput", .kind = PictureSurface, .geometry = {502, 146, 36, 36}, .flags = Hidden},
+        {.name = "cmdExit", .kind = Button, .geometry = {368, 200, 121, 41}, .caption = "Exit",
+         .font = FontSize::Medium, .flags = Bold},
+        {.name = "picOldTiles", .kind = PictureSurface, .geometry = {8, 307, 260, 260}},
+        {.name = "picNewTiles", .kind = PictureSurface, .geometry = {280, 307, 260, 260}, .flags = Hidden},
+        // The help panel covers the grid until the first load, so it comes last, on top.
+        {.name = "txtIntro", .kind = MultiLineTextBox, .geometry = {7, 0, 341, 567}, .caption = helpText(),
+         .font = FontSize::Medium, .flags = Disabled},
+    };
 }
 
-// The help panel covers the grid until the first load, so it comes last, on top.
-std::vector<ControlSpec> mainLayout()
+void append(std::vector<ControlSpec>& table, std::vector<ControlSpec>&& more)
 {
-    std::vector<ControlSpec> table;
-    table.reserve(140);
-    addLabels(table);
-    for (int i = 0; i < ColorRows; ++i) {
-        addRow(table, i);
-    }
-    addOthers(table);
-    table.push_back(entry(QStringLiteral("txtIntro"), ControlKind::MultiLineTextBox, {7, 0, 341, 567}, helpText(),
-                         FontSize::Medium, Disabled));
-    return table;
+    table.insert(table.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
 }  // namespace
 
-std::vector<QWidget*> frmMain::createLayout()
+std::vector<ControlSpec> frmMainLayout()
 {
-    return createControls(*this, mainLayout());
+    std::vector<ControlSpec> table = labels();
+    table.reserve(140);
+    for (int i = 0; i < ColorRows; ++i) {
+        append(table, gridRow(i));
+    }
+    append(table, countsAndCommands());
+    return table;
 }
 
 void frmMain::setFocusChain()
 {
     std::vector<QWidget*> order;
     order.reserve(70);
-    const auto addColumn = [&](const auto& column) { order.insert(order.end(), column.begin(), column.end()); };
-    addColumn(m_chkColor);
-    addColumn(m_picOldColor);
-    addColumn(m_picNewColor);
-    addColumn(m_txtNewRed);
-    addColumn(m_txtNewGreen);
-    addColumn(m_txtNewBlue);
+    // The grid's tab stops go column by column.
+    const auto addColumn = [&](auto column) {
+        for (const ColorRow& row : m_rows) {
+            order.push_back((row.*column)());
+        }
+    };
+    addColumn(&ColorRow::chkColor);
+    addColumn(&ColorRow::picOldColor);
+    addColumn(&ColorRow::picNewColor);
+    addColumn(&ColorRow::txtNewRed);
+    addColumn(&ColorRow::txtNewGreen);
+    addColumn(&ColorRow::txtNewBlue);
     order.insert(order.end(), std::initializer_list<QWidget*>{m_picOldTiles, m_picNewTiles, m_cmdLoad, m_cmdConvert, m_cmdSave, m_cmdExit, m_picOutput});
-    addColumn(m_cmdOK);
+    addColumn(&ColorRow::cmdOK);
     setFocusOrder(order);
 }
 

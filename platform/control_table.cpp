@@ -123,12 +123,12 @@ QWidget* createControl(QWidget& window, const ControlSpec& entry)
     return widget;
 }
 
-std::vector<QWidget*> createControls(QWidget& window, std::span<const ControlSpec> specs)
+ControlIndex createControls(QWidget& window, std::span<const ControlSpec> specs)
 {
-    std::vector<QWidget*> made;
+    ControlIndex made;
     made.reserve(specs.size());
     for (const ControlSpec& entry : specs) {
-        made.push_back(createControl(window, entry));
+        made.add(createControl(window, entry));
     }
     return made;
 }

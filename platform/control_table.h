@@ -1,6 +1,12 @@
 #pragma once
 // Windows described as tables of controls, and the builder that makes them.
+//
+// Every table is written with designated initializers and leaves out what does not apply:
+//   {.name = "cboPattern", .kind = ControlKind::ComboBox, .geometry = {8, 408, 167, 21},
+//    .caption = "*.*", .items = {"*.*", "*.bmp"}}
 
+#include "platform/control_colors.h"
+#include "platform/control_index.h"
 #include "platform/fonts.h"
 
 #include <QColor>
@@ -10,7 +16,6 @@
 
 #include <optional>
 #include <span>
-#include <vector>
 
 class QWidget;
 
@@ -47,7 +52,8 @@ struct ControlSpec {
 // Creates the control in window, names, places, styles and shows or hides it.
 QWidget* createControl(QWidget& window, const ControlSpec& entry);
 
-// Creates the controls in order, so later ones stack above earlier ones.
-std::vector<QWidget*> createControls(QWidget& window, std::span<const ControlSpec> specs);
+// Creates the controls in order, so later ones stack above earlier ones, and returns the
+// index by which the window finds them.
+ControlIndex createControls(QWidget& window, std::span<const ControlSpec> specs);
 
 }  // namespace tintora

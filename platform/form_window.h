@@ -32,15 +32,6 @@ public:
     // The tab chain, in this order; the first that can take focus gets it on showing.
     void setFocusOrder(const std::vector<QWidget*>& order);
 
-    // The child control with this object name; it must exist.
-    template <class T>
-    T* control(const QString& name) const
-    {
-        T* found = findChild<T*>(name);
-        Q_ASSERT_X(found, "FormWindow::control", qPrintable(name));
-        return found;
-    }
-
     // Marks the coming close as an unload by code rather than by the frame.
     void markUnloading() { m_unloading = true; }
 

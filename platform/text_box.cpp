@@ -6,19 +6,22 @@
 
 namespace tintora {
 
-namespace {
-
 // Cuts an edit that leaves the box longer than it may be, keeping what fits of the insertion
-// (which ends at the cursor), as typing it character by character would.
-class TypingLimitValidator : public QValidator {
+// (which ends at the cursor), as typing it character by character would. A text set by code
+// arrives unmodified (setText clears the flag, every edit of the user's sets it) and is kept whole.
+class TextBox::TypingLimit : public QValidator {
 public:
-    explicit TypingLimitValidator(TextBox* box) : QValidator(box), m_box(box)
+    explicit TypingLimit(TextBox* box) : QValidator(box), m_box(box)
     {
         connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_shown = text; });
     }
 
     State validate(QString& input, int& pos) const override
     {
+        if (!m_box->isModified()) {
+            m_box->m_codeLength = static_cast<int>(input.size());
+            return Acceptable;
+        }
         const int excess = static_cast<int>(input.size()) - m_box->allowedLength();
         if (excess <= 0)
             return Acceptable;
@@ -39,11 +42,9 @@ private:
     QString m_shown;
 };
 
-}  // namespace
-
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
 {
-    setValidator(new TypingLimitValidator(this));
+    setValidator(new TypingLimit(this));
     // Once the user shortens a long text set by code, it may not grow back past the limit.
     connect(this, &QLineEdit::textEdited, this,
             [this](const QString& edited) { m_codeLength = std::min<int>(m_codeLength, edited.size()); });
@@ -52,12 +53,6 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
 void TextBox::setTypingLimit(int maxChars)
 {
     m_limit = std::max(0, maxChars);
-}
-
-void TextBox::setText(const QString& text)
-{
-    m_codeLength = text.size();
-    QLineEdit::setText(text);
 }
 
 void TextBox::setCentered(bool centered)

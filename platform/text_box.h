@@ -6,7 +6,8 @@
 
 namespace tintora {
 
-// A one-line box whose typing limit binds the user only, never text set by code.
+// A one-line box whose typing limit binds the user only: text set by code (QLineEdit::setText)
+// is kept whole, whatever the limit.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -16,16 +17,14 @@ public:
     void setTypingLimit(int maxChars);
     int typingLimit() const { return m_limit; }
 
-    // Text set by code is kept whole, whatever the limit. Call it through TextBox:
-    // QLineEdit::setText bypasses the bookkeeping of the limit.
-    void setText(const QString& text);
-
     void setCentered(bool centered);
 
     // The longest text the user may leave in the box now.
     int allowedLength() const;
 
 private:
+    class TypingLimit;
+
     int m_limit = 0;
     int m_codeLength = 0;
 };

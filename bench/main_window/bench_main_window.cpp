@@ -42,10 +42,10 @@ QImage tilePicture(int colors)
 void setTenRowsToConvert(frmMain& window)
 {
     for (int n = 0; n < tintora::ColorRows; ++n) {
-        window.chkColor(n)->setValue(1);
-        window.txtNewRed(n)->setText(QString::number(255 - n));
-        window.txtNewGreen(n)->setText(QString::number(n * 20));
-        window.txtNewBlue(n)->setText(QStringLiteral(" 7"));
+        window.row(n).chkColor()->setValue(1);
+        window.row(n).txtNewRed()->setText(QString::number(255 - n));
+        window.row(n).txtNewGreen()->setText(QString::number(n * 20));
+        window.row(n).txtNewBlue()->setText(QStringLiteral(" 7"));
     }
 }
 

@@ -25,10 +25,10 @@ protected:
         bool ended = false;
         for (int i = 0; i < ColorRows; ++i) {
             SCOPED_TRACE(i);
-            const QString count = m_window->txtFreq(i)->text();
+            const QString count = m_window->row(i).txtFreq()->text();
             if (count.isEmpty()) {
                 ended = true;
-                EXPECT_EQ(m_window->chkColor(i)->value(), 0);
+                EXPECT_EQ(m_window->row(i).chkColor()->value(), 0);
                 continue;
             }
             EXPECT_FALSE(ended) << "a filled row after an empty one";
@@ -37,11 +37,11 @@ protected:
             EXPECT_LE(n, previous) << "rows out of order";
             previous = n;
             listed += n;
-            EXPECT_EQ(m_window->chkColor(i)->value(), 1);
-            EXPECT_EQ(m_window->txtNewRed(i)->text(), m_window->txtOldRed(i)->text());
+            EXPECT_EQ(m_window->row(i).chkColor()->value(), 1);
+            EXPECT_EQ(m_window->row(i).txtNewRed()->text(), m_window->row(i).txtOldRed()->text());
         }
-        EXPECT_EQ(listed + m_window->txtFreq(ColorRows)->text().toInt(), 1024);
-        EXPECT_EQ(m_window->txtFreq(ColorRows + 1)->text(), "1024");
+        EXPECT_EQ(listed + m_window->txtFreqOthers()->text().toInt(), 1024);
+        EXPECT_EQ(m_window->txtFreqTotal()->text(), "1024");
         EXPECT_TRUE(tileOf(m_window->picOldTiles()->surfaceImage()) == tileOf(*m_window->picOutput()))
             << "picOldTiles does not hold what picOutput shows";
         EXPECT_EQ(m_window->picNewTiles()->surfaceImage(), m_window->picOldTiles()->surfaceImage());

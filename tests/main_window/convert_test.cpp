@@ -58,9 +58,9 @@ protected:
 
     void setNewColor(int row, const char* red, const char* green, const char* blue)
     {
-        m_window->txtNewRed(row)->setText(QLatin1String(red));
-        m_window->txtNewGreen(row)->setText(QLatin1String(green));
-        m_window->txtNewBlue(row)->setText(QLatin1String(blue));
+        m_window->row(row).txtNewRed()->setText(QLatin1String(red));
+        m_window->row(row).txtNewGreen()->setText(QLatin1String(green));
+        m_window->row(row).txtNewBlue()->setText(QLatin1String(blue));
     }
 
     void convert() { clickOn(m_window->cmdConvert()); }
@@ -104,8 +104,8 @@ TEST_F(ConvertTest, ConversionsStartAgainFromTheLoadedTile)
     expectShown(recolored(m_loaded, {{Earth, makeColor(1, 1, 1)}}));
 
     // Unchecking the row brings the color back where the last conversion had changed it.
-    clickOn(m_window->chkColor(2));
-    ASSERT_EQ(m_window->chkColor(2)->value(), 0);
+    clickOn(m_window->row(2).chkColor());
+    ASSERT_EQ(m_window->row(2).chkColor()->value(), 0);
     convert();
     expectShown(m_loaded);
 }
@@ -113,9 +113,9 @@ TEST_F(ConvertTest, ConversionsStartAgainFromTheLoadedTile)
 TEST_F(ConvertTest, LaterCheckedRowOfTheSameOldColorWins)
 {
     // Row 1 made to claim the sky's old color too: the later row paints over the earlier one.
-    m_window->txtOldRed(1)->setText(QStringLiteral("100"));
-    m_window->txtOldGreen(1)->setText(QStringLiteral("150"));
-    m_window->txtOldBlue(1)->setText(QStringLiteral("250"));
+    m_window->row(1).txtOldRed()->setText(QStringLiteral("100"));
+    m_window->row(1).txtOldGreen()->setText(QStringLiteral("150"));
+    m_window->row(1).txtOldBlue()->setText(QStringLiteral("250"));
     setNewColor(0, "9", "9", "9");
     setNewColor(1, "7", "7", "7");
     convert();
@@ -124,14 +124,14 @@ TEST_F(ConvertTest, LaterCheckedRowOfTheSameOldColorWins)
 
 TEST_F(ConvertTest, TypedColorIsUsedWithoutOkAndTheSwatchKeepsItsPreview)
 {
-    const QImage swatchBefore = m_window->picNewColor(1)->surfaceImage();
-    focusAndRetype(m_window->txtNewRed(1), QStringLiteral("1"));
-    focusAndRetype(m_window->txtNewGreen(1), QStringLiteral("2"));
-    focusAndRetype(m_window->txtNewBlue(1), QStringLiteral("3"));
-    ASSERT_EQ(m_window->txtNewBlue(1)->text(), "3");
+    const QImage swatchBefore = m_window->row(1).picNewColor()->surfaceImage();
+    focusAndRetype(m_window->row(1).txtNewRed(), QStringLiteral("1"));
+    focusAndRetype(m_window->row(1).txtNewGreen(), QStringLiteral("2"));
+    focusAndRetype(m_window->row(1).txtNewBlue(), QStringLiteral("3"));
+    ASSERT_EQ(m_window->row(1).txtNewBlue()->text(), "3");
     convert();
     expectShown(recolored(m_loaded, {{Leaf, makeColor(1, 2, 3)}}));
-    EXPECT_EQ(m_window->picNewColor(1)->surfaceImage(), swatchBefore);
+    EXPECT_EQ(m_window->row(1).picNewColor()->surfaceImage(), swatchBefore);
 }
 
 TEST_F(ConvertTest, TypedComponentsAreReadLeniently)
@@ -150,22 +150,22 @@ TEST_F(ConvertTest, TypedComponentsAreReadLeniently)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.red) + "|" + c.green + "|" + c.blue);
-        focusAndRetype(m_window->txtNewRed(0), QLatin1String(c.red));
-        focusAndRetype(m_window->txtNewGreen(0), QLatin1String(c.green));
-        focusAndRetype(m_window->txtNewBlue(0), QLatin1String(c.blue));
-        ASSERT_EQ(m_window->txtNewRed(0)->text(), QLatin1String(c.red));
+        focusAndRetype(m_window->row(0).txtNewRed(), QLatin1String(c.red));
+        focusAndRetype(m_window->row(0).txtNewGreen(), QLatin1String(c.green));
+        focusAndRetype(m_window->row(0).txtNewBlue(), QLatin1String(c.blue));
+        ASSERT_EQ(m_window->row(0).txtNewRed()->text(), QLatin1String(c.red));
 
-        const QImage oldSwatch = m_window->picOldColor(0)->surfaceImage();
-        clickOn(m_window->cmdOK(0));
-        const QImage swatch = m_window->picNewColor(0)->surfaceImage();
+        const QImage oldSwatch = m_window->row(0).picOldColor()->surfaceImage();
+        clickOn(m_window->row(0).cmdOK());
+        const QImage swatch = m_window->row(0).picNewColor()->surfaceImage();
         ASSERT_EQ(swatch.size(), QSize(14, 14));
         for (int x = 0; x < 14; ++x) {
             for (int y = 0; y < 14; ++y) {
                 ASSERT_EQ(pixelOf(swatch, x, y), c.expected) << x << "," << y;
             }
         }
-        EXPECT_EQ(m_window->picOldColor(0)->surfaceImage(), oldSwatch);
-        EXPECT_EQ(m_window->chkColor(0)->value(), 1);
+        EXPECT_EQ(m_window->row(0).picOldColor()->surfaceImage(), oldSwatch);
+        EXPECT_EQ(m_window->row(0).chkColor()->value(), 1);
 
         convert();
         expectShown(recolored(m_loaded, {{Sky, c.expected}}));
@@ -176,7 +176,7 @@ TEST_F(ConvertTest, OkTouchesNeitherTheViewsNorTheOtherRows)
 {
     setNewColor(2, "0", "0", "0");
     const WindowSnapshot before = snapshotOf(*m_window);
-    clickOn(m_window->cmdOK(2));
+    clickOn(m_window->row(2).cmdOK());
     WindowSnapshot after = snapshotOf(*m_window);
     EXPECT_NE(after.images.take(QStringLiteral("picNewColor_2")), before.images.value(QStringLiteral("picNewColor_2")));
     WindowSnapshot expected = before;

@@ -141,15 +141,15 @@ TEST_F(LayoutTest, EveryControlStartsAtItsPlaceWithItsFontCaptionAndState)
 
 TEST_F(LayoutTest, RowsStartUncheckedWithCenteredBoxesAndEmptySwatches)
 {
-    const QImage emptySwatch = m_window->picOldColor(0)->surfaceImage();
+    const QImage emptySwatch = m_window->row(0).picOldColor()->surfaceImage();
     EXPECT_EQ(emptySwatch.size(), QSize(14, 14));
     for (int i = 0; i < ColorRows; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(m_window->chkColor(i)->value(), 0);
-        for (TextBox* box : {m_window->txtFreq(i), m_window->txtOldRed(i), m_window->txtNewBlue(i)}) {
+        EXPECT_EQ(m_window->row(i).chkColor()->value(), 0);
+        for (TextBox* box : {m_window->row(i).txtFreq(), m_window->row(i).txtOldRed(), m_window->row(i).txtNewBlue()}) {
             EXPECT_TRUE(box->alignment() & Qt::AlignHCenter);
         }
-        EXPECT_EQ(m_window->picNewColor(i)->surfaceImage(), emptySwatch);
+        EXPECT_EQ(m_window->row(i).picNewColor()->surfaceImage(), emptySwatch);
     }
     EXPECT_EQ(m_window->picOutput()->drawingSize(), QSize(32, 32));
     EXPECT_EQ(m_window->picOldTiles()->drawingSize(), QSize(256, 256));
@@ -167,7 +167,8 @@ TEST_F(LayoutTest, ColorsOfTheColoredLabels)
                  {"lblAuthor", QColor(128, 128, 128)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* label = m_window->control<Label>(QLatin1String(c.name));
+        auto* label = m_window->findChild<Label*>(QLatin1String(c.name));
+        ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->palette().color(QPalette::WindowText), c.text);
     }
     EXPECT_EQ(m_window->lblAuthor()->palette().color(QPalette::Window), QColor(192, 192, 192));
@@ -214,7 +215,7 @@ TEST_F(LayoutTest, CheckBoxesShowTheirWholeIndicatorAndCaption)
 {
     for (int i = 0; i < ColorRows; ++i) {
         SCOPED_TRACE(i);
-        CheckBox& box = *m_window->chkColor(i);
+        CheckBox& box = *m_window->row(i).chkColor();
         box.setValue(i % 2);
         const QImage shown = box.grab().toImage();
         ASSERT_EQ(shown.size(), QSize(53, 13));
@@ -247,15 +248,15 @@ TEST_F(LayoutTest, HelpPanelLiesOnTopAndLabelsBeneathEverythingElse)
     }
     EXPECT_LT(lastLabel, firstOther);
     // The panel covers the grid, so the control under a row's check box is the panel.
-    const QPoint underPanel = m_window->chkColor(0)->geometry().center();
+    const QPoint underPanel = m_window->row(0).chkColor()->geometry().center();
     EXPECT_EQ(m_window->childAt(underPanel), m_window->txtIntro()->viewport());
 }
 
 TEST_F(LayoutTest, ClickingThePanelChangesNothing)
 {
     const WindowSnapshot before = snapshotOf(*m_window);
-    clickOn(m_window->chkColor(0));
-    clickOn(m_window->txtNewRed(3));
+    clickOn(m_window->row(0).chkColor());
+    clickOn(m_window->row(3).txtNewRed());
     QTest::qWait(0);
     const WindowSnapshot after = snapshotOf(*m_window);
     EXPECT_EQ(before, after) << differences(before, after).join(QLatin1Char('\n')).toStdString();
@@ -263,7 +264,7 @@ TEST_F(LayoutTest, ClickingThePanelChangesNothing)
 
 TEST_F(LayoutTest, FocusStartsOnTheFirstCheckBoxAndFollowsTheOrder)
 {
-    EXPECT_EQ(m_window->focusWidget(), m_window->chkColor(0));
+    EXPECT_EQ(m_window->focusWidget(), m_window->row(0).chkColor());
 
     std::vector<QWidget*> order;
     const auto addColumn = [&](auto column) {
@@ -271,18 +272,18 @@ TEST_F(LayoutTest, FocusStartsOnTheFirstCheckBoxAndFollowsTheOrder)
             order.push_back(column(i));
         }
     };
-    addColumn([&](int i) { return m_window->chkColor(i); });
-    addColumn([&](int i) { return m_window->picOldColor(i); });
-    addColumn([&](int i) { return m_window->picNewColor(i); });
-    addColumn([&](int i) { return m_window->txtNewRed(i); });
-    addColumn([&](int i) { return m_window->txtNewGreen(i); });
-    addColumn([&](int i) { return m_window->txtNewBlue(i); });
+    addColumn([&](int i) { return m_window->row(i).chkColor(); });
+    addColumn([&](int i) { return m_window->row(i).picOldColor(); });
+    addColumn([&](int i) { return m_window->row(i).picNewColor(); });
+    addColumn([&](int i) { return m_window->row(i).txtNewRed(); });
+    addColumn([&](int i) { return m_window->row(i).txtNewGreen(); });
+    addColumn([&](int i) { return m_window->row(i).txtNewBlue(); });
     for (QWidget* w : std::initializer_list<QWidget*>{m_window->picOldTiles(), m_window->picNewTiles(),
                                                       m_window->cmdLoad(), m_window->cmdConvert(), m_window->cmdSave(),
                                                       m_window->cmdExit(), m_window->picOutput()}) {
         order.push_back(w);
     }
-    addColumn([&](int i) { return m_window->cmdOK(i); });
+    addColumn([&](int i) { return m_window->row(i).cmdOK(); });
 
     // Walk the focus chain and keep the controls of the order, in the order met.
     std::vector<QWidget*> walked;
@@ -298,7 +299,7 @@ TEST_F(LayoutTest, FocusStartsOnTheFirstCheckBoxAndFollowsTheOrder)
 
 TEST_F(LayoutTest, NewBoxesTakeAtMostThreeTypedCharacters)
 {
-    for (TextBox* box : {m_window->txtNewRed(0), m_window->txtNewGreen(4), m_window->txtNewBlue(9)}) {
+    for (TextBox* box : {m_window->row(0).txtNewRed(), m_window->row(4).txtNewGreen(), m_window->row(9).txtNewBlue()}) {
         SCOPED_TRACE(box->objectName().toStdString());
         EXPECT_EQ(box->typingLimit(), 3);
         focusAndRetype(box, QStringLiteral("12345"));

@@ -100,54 +100,54 @@ protected:
                 expectEmptyRow(i);
             }
         }
-        EXPECT_EQ(m_window->txtFreq(10)->text(), text(others));
-        EXPECT_EQ(m_window->txtFreq(11)->text(), "1024");
+        EXPECT_EQ(m_window->txtFreqOthers()->text(), text(others));
+        EXPECT_EQ(m_window->txtFreqTotal()->text(), "1024");
     }
 
     void expectFilledRow(int i, const Counted& row)
     {
         const ColorComponents parts = splitColor(row.color);
-        EXPECT_EQ(m_window->txtFreq(i)->text(), text(row.count));
-        EXPECT_EQ(m_window->chkColor(i)->value(), 1);
-        EXPECT_TRUE(m_window->chkColor(i)->isEnabled());
-        for (TextBox* red : {m_window->txtOldRed(i), m_window->txtNewRed(i)}) {
+        EXPECT_EQ(m_window->row(i).txtFreq()->text(), text(row.count));
+        EXPECT_EQ(m_window->row(i).chkColor()->value(), 1);
+        EXPECT_TRUE(m_window->row(i).chkColor()->isEnabled());
+        for (TextBox* red : {m_window->row(i).txtOldRed(), m_window->row(i).txtNewRed()}) {
             EXPECT_EQ(red->text(), text(parts.red));
         }
-        for (TextBox* green : {m_window->txtOldGreen(i), m_window->txtNewGreen(i)}) {
+        for (TextBox* green : {m_window->row(i).txtOldGreen(), m_window->row(i).txtNewGreen()}) {
             EXPECT_EQ(green->text(), text(parts.green));
         }
-        for (TextBox* blue : {m_window->txtOldBlue(i), m_window->txtNewBlue(i)}) {
+        for (TextBox* blue : {m_window->row(i).txtOldBlue(), m_window->row(i).txtNewBlue()}) {
             EXPECT_EQ(blue->text(), text(parts.blue));
         }
-        for (TextBox* box : {m_window->txtNewRed(i), m_window->txtNewGreen(i), m_window->txtNewBlue(i)}) {
+        for (TextBox* box : {m_window->row(i).txtNewRed(), m_window->row(i).txtNewGreen(), m_window->row(i).txtNewBlue()}) {
             EXPECT_TRUE(box->isEnabled());
         }
-        EXPECT_TRUE(allPixels(m_window->picOldColor(i)->surfaceImage(), row.color));
-        EXPECT_TRUE(allPixels(m_window->picNewColor(i)->surfaceImage(), row.color));
-        EXPECT_TRUE(m_window->cmdOK(i)->isEnabled());
+        EXPECT_TRUE(allPixels(m_window->row(i).picOldColor()->surfaceImage(), row.color));
+        EXPECT_TRUE(allPixels(m_window->row(i).picNewColor()->surfaceImage(), row.color));
+        EXPECT_TRUE(m_window->row(i).cmdOK()->isEnabled());
     }
 
     void expectEmptyRow(int i)
     {
-        EXPECT_EQ(m_window->txtFreq(i)->text(), "");
-        EXPECT_EQ(m_window->chkColor(i)->value(), 0);
-        EXPECT_FALSE(m_window->chkColor(i)->isEnabled());
-        for (TextBox* box : {m_window->txtOldRed(i), m_window->txtOldGreen(i), m_window->txtOldBlue(i),
-                             m_window->txtNewRed(i), m_window->txtNewGreen(i), m_window->txtNewBlue(i)}) {
+        EXPECT_EQ(m_window->row(i).txtFreq()->text(), "");
+        EXPECT_EQ(m_window->row(i).chkColor()->value(), 0);
+        EXPECT_FALSE(m_window->row(i).chkColor()->isEnabled());
+        for (TextBox* box : {m_window->row(i).txtOldRed(), m_window->row(i).txtOldGreen(), m_window->row(i).txtOldBlue(),
+                             m_window->row(i).txtNewRed(), m_window->row(i).txtNewGreen(), m_window->row(i).txtNewBlue()}) {
             EXPECT_EQ(box->text(), "");
         }
-        for (TextBox* box : {m_window->txtNewRed(i), m_window->txtNewGreen(i), m_window->txtNewBlue(i)}) {
+        for (TextBox* box : {m_window->row(i).txtNewRed(), m_window->row(i).txtNewGreen(), m_window->row(i).txtNewBlue()}) {
             EXPECT_FALSE(box->isEnabled());
         }
-        EXPECT_EQ(m_window->picOldColor(i)->surfaceImage(), m_emptySwatch);
-        EXPECT_EQ(m_window->picNewColor(i)->surfaceImage(), m_emptySwatch);
-        EXPECT_FALSE(m_window->cmdOK(i)->isEnabled());
+        EXPECT_EQ(m_window->row(i).picOldColor()->surfaceImage(), m_emptySwatch);
+        EXPECT_EQ(m_window->row(i).picNewColor()->surfaceImage(), m_emptySwatch);
+        EXPECT_FALSE(m_window->row(i).cmdOK()->isEnabled());
     }
 
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        m_emptySwatch = m_window->picOldColor(0)->surfaceImage();
+        m_emptySwatch = m_window->row(0).picOldColor()->surfaceImage();
     }
 
     QImage m_emptySwatch;
@@ -212,7 +212,7 @@ TEST_F(LoadTest, SecondLoadWithFewerColorsEmptiesTheRowsBeyond)
 {
     loadPicture(pictureOf(32, 32, [](int x, int y) { return stripe(x, y, 11); }), QStringLiteral("first.bmp"));
     // Typed colors of the first tile are lost too.
-    m_window->txtNewRed(1)->setText(QStringLiteral("9"));
+    m_window->row(1).txtNewRed()->setText(QStringLiteral("9"));
     const QImage second = pictureOf(32, 32, [](int x, int) { return x < 8 ? makeColor(1, 2, 3) : makeColor(4, 5, 6); });
     loadPicture(second, QStringLiteral("second.bmp"));
     expectLoaded(tileOf(second));

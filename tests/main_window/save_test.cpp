@@ -53,8 +53,8 @@ protected:
 
 TEST_F(SaveTest, SavesTheWorkingTileAsA32By32Picture)
 {
-    m_window->txtNewRed(0)->setText(QStringLiteral("0"));
-    m_window->txtNewGreen(0)->setText(QStringLiteral("255"));
+    m_window->row(0).txtNewRed()->setText(QStringLiteral("0"));
+    m_window->row(0).txtNewGreen()->setText(QStringLiteral("255"));
     clickOn(m_window->cmdConvert());
     saveThroughDialog(QStringLiteral("out.bmp"));
 
@@ -145,7 +145,7 @@ TEST_F(SaveTest, ExitClosesTheWindowAndEndsTheProgramWithoutAQuestion)
 {
     bool ended = false;
     const ProgramEndGuard endSink([&] { ended = true; });
-    m_window->txtNewRed(0)->setText(QStringLiteral("1"));
+    m_window->row(0).txtNewRed()->setText(QStringLiteral("1"));
     clickOn(m_window->cmdConvert());
     clickOn(m_window->cmdExit());
     EXPECT_TRUE(ended);

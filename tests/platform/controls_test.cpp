@@ -134,6 +134,14 @@ TEST_F(ControlsTest, TextSetByCodeIsKeptWholeButTypingAddsNothingToIt)
     pressKey(*m_window, Qt::Key_Backspace);
     typeText(*m_window, "9");
     EXPECT_EQ(box->text(), QStringLiteral("1234"));
+
+    // Text set again after the user's edits counts afresh, through any pointer to the box.
+    QLineEdit& plain = *box;
+    plain.setText(QStringLiteral("abcdef"));
+    pressKey(*m_window, Qt::Key_End);
+    pressKey(*m_window, Qt::Key_Left, Qt::ShiftModifier);
+    typeText(*m_window, "x");
+    EXPECT_EQ(box->text(), QStringLiteral("abcdex"));
 }
 
 TEST_F(ControlsTest, ADisabledTextBoxTakesNeitherFocusNorTyping)
@@ -364,9 +372,9 @@ TEST_F(ControlsTest, LaterControlsStackAboveEarlierOnes)
         {QStringLiteral("lblUnder"), ControlKind::Label, QRect(0, 0, 100, 100), QStringLiteral("under")},
         {QStringLiteral("txtOver"), ControlKind::MultiLineTextBox, QRect(10, 10, 50, 50)},
     }};
-    const std::vector<QWidget*> made = createControls(*m_window, specs);
+    QWidget* over = createControls(*m_window, specs).inOrder()[1];
     QWidget* hit = m_window->childAt(30, 30);
-    EXPECT_TRUE(hit == made[1] || made[1]->isAncestorOf(hit));
+    EXPECT_TRUE(hit == over || over->isAncestorOf(hit));
 }
 
 TEST_F(ControlsTest, TheTablePassesTypingLimitAndCaptionToTextBoxes)

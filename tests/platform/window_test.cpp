@@ -165,7 +165,7 @@ TEST_F(WindowTest, ControlsKeepTheirExactGeometryWhenTheWindowIsResized)
         {QStringLiteral("txtFreq_0"), ControlKind::TextBox, QRect(8, 40, 30, 19), QStringLiteral("0")},
         {QStringLiteral("chkColor_0"), ControlKind::CheckBox, QRect(48, 40, 53, 13), QStringLiteral("Col. 01")},
     }};
-    const std::vector<QWidget*> made = createControls(*window, specs);
+    const std::vector<QWidget*> made = createControls(*window, specs).inOrder();
     ASSERT_TRUE(showActive(*window));
 
     for (QSize size : {QSize(300, 200), QSize(900, 700), QSize(120, 90)}) {
@@ -200,11 +200,21 @@ TEST_F(WindowTest, FramesPlacementCaptionAndFaceColor)
     EXPECT_EQ(sizable->parentWidget(), nullptr);
 }
 
-TEST_F(WindowTest, ControlsAreFoundByName)
+TEST_F(WindowTest, TheBuilderIndexesItsControlsByNameAndInOrder)
 {
     FormWindow* window = newWindow();
-    QWidget* made = createControl(*window, {QStringLiteral("txtName"), ControlKind::TextBox, QRect(1, 2, 3, 4)});
-    EXPECT_EQ(window->control<TextBox>(QStringLiteral("txtName")), made);
+    const std::array<ControlSpec, 3> specs{{
+        {.name = "txtName", .kind = ControlKind::TextBox, .geometry = {1, 2, 3, 4}},
+        {.name = "cmdOK_0", .kind = ControlKind::Button, .geometry = {5, 6, 7, 8}},
+        {.name = "cmdOK_1", .kind = ControlKind::Button, .geometry = {9, 10, 11, 12}},
+    }};
+    const ControlIndex controls = createControls(*window, specs);
+
+    auto* name = window->findChild<TextBox*>(QStringLiteral("txtName"));
+    EXPECT_EQ(controls.get<TextBox>(QStringLiteral("txtName")), name);
+    EXPECT_EQ(controls.get<Button>(u"cmdOK", 1), window->findChild<Button*>(QStringLiteral("cmdOK_1")));
+    const std::vector<QWidget*> order{name, controls.get<Button>(u"cmdOK", 0), controls.get<Button>(u"cmdOK", 1)};
+    EXPECT_EQ(controls.inOrder(), order);
 }
 
 TEST_F(WindowTest, EndProgramLeavesEveryEventLoopFromInsideAModalShowing)
