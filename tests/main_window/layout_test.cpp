@@ -145,11 +145,12 @@ TEST_F(LayoutTest, RowsStartUncheckedWithCenteredBoxesAndEmptySwatches)
     EXPECT_EQ(emptySwatch.size(), QSize(14, 14));
     for (int i = 0; i < ColorRows; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(m_window->row(i).chkColor()->value(), 0);
-        for (TextBox* box : {m_window->row(i).txtFreq(), m_window->row(i).txtOldRed(), m_window->row(i).txtNewBlue()}) {
+        const ColorRow& row = m_window->row(i);
+        EXPECT_EQ(row.chkColor()->value(), 0);
+        for (TextBox* box : {row.txtFreq(), row.txtOldRed(), row.txtNewBlue()}) {
             EXPECT_TRUE(box->alignment() & Qt::AlignHCenter);
         }
-        EXPECT_EQ(m_window->row(i).picNewColor()->surfaceImage(), emptySwatch);
+        EXPECT_EQ(row.picNewColor()->surfaceImage(), emptySwatch);
     }
     EXPECT_EQ(m_window->picOutput()->drawingSize(), QSize(32, 32));
     EXPECT_EQ(m_window->picOldTiles()->drawingSize(), QSize(256, 256));

@@ -106,42 +106,44 @@ protected:
 
     void expectFilledRow(int i, const Counted& row)
     {
+        const ColorRow& shown = m_window->row(i);
         const ColorComponents parts = splitColor(row.color);
-        EXPECT_EQ(m_window->row(i).txtFreq()->text(), text(row.count));
-        EXPECT_EQ(m_window->row(i).chkColor()->value(), 1);
-        EXPECT_TRUE(m_window->row(i).chkColor()->isEnabled());
-        for (TextBox* red : {m_window->row(i).txtOldRed(), m_window->row(i).txtNewRed()}) {
+        EXPECT_EQ(shown.txtFreq()->text(), text(row.count));
+        EXPECT_EQ(shown.chkColor()->value(), 1);
+        EXPECT_TRUE(shown.chkColor()->isEnabled());
+        for (TextBox* red : {shown.txtOldRed(), shown.txtNewRed()}) {
             EXPECT_EQ(red->text(), text(parts.red));
         }
-        for (TextBox* green : {m_window->row(i).txtOldGreen(), m_window->row(i).txtNewGreen()}) {
+        for (TextBox* green : {shown.txtOldGreen(), shown.txtNewGreen()}) {
             EXPECT_EQ(green->text(), text(parts.green));
         }
-        for (TextBox* blue : {m_window->row(i).txtOldBlue(), m_window->row(i).txtNewBlue()}) {
+        for (TextBox* blue : {shown.txtOldBlue(), shown.txtNewBlue()}) {
             EXPECT_EQ(blue->text(), text(parts.blue));
         }
-        for (TextBox* box : {m_window->row(i).txtNewRed(), m_window->row(i).txtNewGreen(), m_window->row(i).txtNewBlue()}) {
+        for (TextBox* box : {shown.txtNewRed(), shown.txtNewGreen(), shown.txtNewBlue()}) {
             EXPECT_TRUE(box->isEnabled());
         }
-        EXPECT_TRUE(allPixels(m_window->row(i).picOldColor()->surfaceImage(), row.color));
-        EXPECT_TRUE(allPixels(m_window->row(i).picNewColor()->surfaceImage(), row.color));
-        EXPECT_TRUE(m_window->row(i).cmdOK()->isEnabled());
+        EXPECT_TRUE(allPixels(shown.picOldColor()->surfaceImage(), row.color));
+        EXPECT_TRUE(allPixels(shown.picNewColor()->surfaceImage(), row.color));
+        EXPECT_TRUE(shown.cmdOK()->isEnabled());
     }
 
     void expectEmptyRow(int i)
     {
-        EXPECT_EQ(m_window->row(i).txtFreq()->text(), "");
-        EXPECT_EQ(m_window->row(i).chkColor()->value(), 0);
-        EXPECT_FALSE(m_window->row(i).chkColor()->isEnabled());
-        for (TextBox* box : {m_window->row(i).txtOldRed(), m_window->row(i).txtOldGreen(), m_window->row(i).txtOldBlue(),
-                             m_window->row(i).txtNewRed(), m_window->row(i).txtNewGreen(), m_window->row(i).txtNewBlue()}) {
+        const ColorRow& shown = m_window->row(i);
+        EXPECT_EQ(shown.txtFreq()->text(), "");
+        EXPECT_EQ(shown.chkColor()->value(), 0);
+        EXPECT_FALSE(shown.chkColor()->isEnabled());
+        for (TextBox* box : {shown.txtOldRed(), shown.txtOldGreen(), shown.txtOldBlue(),
+                             shown.txtNewRed(), shown.txtNewGreen(), shown.txtNewBlue()}) {
             EXPECT_EQ(box->text(), "");
         }
-        for (TextBox* box : {m_window->row(i).txtNewRed(), m_window->row(i).txtNewGreen(), m_window->row(i).txtNewBlue()}) {
+        for (TextBox* box : {shown.txtNewRed(), shown.txtNewGreen(), shown.txtNewBlue()}) {
             EXPECT_FALSE(box->isEnabled());
         }
-        EXPECT_EQ(m_window->row(i).picOldColor()->surfaceImage(), m_emptySwatch);
-        EXPECT_EQ(m_window->row(i).picNewColor()->surfaceImage(), m_emptySwatch);
-        EXPECT_FALSE(m_window->row(i).cmdOK()->isEnabled());
+        EXPECT_EQ(shown.picOldColor()->surfaceImage(), m_emptySwatch);
+        EXPECT_EQ(shown.picNewColor()->surfaceImage(), m_emptySwatch);
+        EXPECT_FALSE(shown.cmdOK()->isEnabled());
     }
 
     void SetUp() override
