@@ -81,11 +81,11 @@ TEST_F(ReadableText, ReadOnlyBoxesReadWellAndLookReadOnly)
     loadPicture(pictureOf(32, 32, [](int x, int y) {
         return x < 8 ? makeColor(5, 0, 255) : (y < 4 ? makeColor(200, 180, 20) : makeColor(40, 80, 120));
     }));
-    const Rendered editable = renderedInside(*m_window, *m_window->txtNewRed(0));
-    ASSERT_TRUE(m_window->txtNewRed(0)->isEnabled());
+    const Rendered editable = renderedInside(*m_window, *m_window->row(0).txtNewRed());
+    ASSERT_TRUE(m_window->row(0).txtNewRed()->isEnabled());
 
-    const std::vector<QWidget*> readOnlyBoxes{m_window->txtFreq(0), m_window->txtFreq(10), m_window->txtFreq(11),
-                                              m_window->txtOldRed(0), m_window->txtOldBlue(2)};
+    const std::vector<QWidget*> readOnlyBoxes{m_window->row(0).txtFreq(), m_window->txtFreqOthers(), m_window->txtFreqTotal(),
+                                              m_window->row(0).txtOldRed(), m_window->row(2).txtOldBlue()};
     for (QWidget* box : readOnlyBoxes) {
         SCOPED_TRACE(box->objectName().toStdString());
         ASSERT_FALSE(box->isEnabled());
@@ -99,7 +99,7 @@ TEST_F(ReadableText, ReadOnlyBoxesReadWellAndLookReadOnly)
 TEST_F(ReadableText, DisabledCaptionsReadWell)
 {
     loadPicture(pictureOf(32, 32, [](int x, int) { return x < 8 ? makeColor(5, 0, 255) : makeColor(40, 80, 120); }));
-    for (QWidget* control : std::vector<QWidget*>{m_window->chkColor(4), m_window->cmdOK(4)}) {
+    for (QWidget* control : std::vector<QWidget*>{m_window->row(4).chkColor(), m_window->row(4).cmdOK()}) {
         SCOPED_TRACE(control->objectName().toStdString());
         ASSERT_FALSE(control->isEnabled());
         const Rendered shown = renderedInside(*m_window, *control);
@@ -111,7 +111,7 @@ TEST_F(ReadableText, PicturesAndSwatchesKeepTheirExactColors)
 {
     const ColorValue color = makeColor(5, 0, 255);
     loadPicture(pictureOf(32, 32, [color](int, int) { return color; }));
-    for (PictureSurface* surface : {m_window->picOldColor(0), m_window->picNewColor(0), m_window->picOldTiles()}) {
+    for (PictureSurface* surface : {m_window->row(0).picOldColor(), m_window->row(0).picNewColor(), m_window->picOldTiles()}) {
         SCOPED_TRACE(surface->objectName().toStdString());
         const QRect area(QPoint(PictureSurface::BorderWidth, PictureSurface::BorderWidth), surface->drawingSize());
         const QImage shown = surface->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
