@@ -14,6 +14,7 @@ frmMain::frmMain()
     findControls(createControls(*this, frmMainLayout()));
     setFocusChain();
     connectHandlers();
+    acceptFileDrops();
 }
 
 void frmMain::findControls(const ControlIndex& controls)

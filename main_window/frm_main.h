@@ -10,6 +10,10 @@
 
 #include <vector>
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+
 namespace tintora {
 
 class Button;
@@ -62,10 +66,19 @@ public:
     void cmdSave_Click();
     void cmdExit_Click();
 
+protected:
+    // A dropped file is loaded as if the load dialog had handed off its name.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void findControls(const ControlIndex& controls);
     void setFocusChain();
     void connectHandlers();
+    void acceptFileDrops();
+    void takeFileDrop(QDropEvent& event);
 
     void showEditingLayout();
     Tile loadedTile() const;

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -45,6 +47,39 @@ void clickOn(QWidget* control, std::optional<QPoint> local)
     ASSERT_NE(windowOf(control), nullptr);
     QTest::mouseClick(windowOf(control), Qt::LeftButton, Qt::NoModifier,
                       inWindow(control, local.value_or(control->rect().center())));
+}
+
+void rightClickOn(QWidget* control, std::optional<QPoint> local)
+{
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(windowOf(control), nullptr);
+    QTest::mouseClick(windowOf(control), Qt::RightButton, Qt::NoModifier,
+                      inWindow(control, local.value_or(control->rect().center())));
+}
+
+DropOutcome dragAndDrop(QWidget* control, const QMimeData& data, std::optional<QPoint> local)
+{
+    QWindow* window = windowOf(control);
+    if (window == nullptr) {
+        ADD_FAILURE() << "the control has no window";
+        return {};
+    }
+    // The window hands drag events on to the control under the point, as from the platform.
+    const QPoint at = inWindow(control, local.value_or(control->rect().center()));
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    DropOutcome outcome;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    outcome.entered = enter.isAccepted();
+    if (!outcome.entered) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(window, &leave);
+        return outcome;
+    }
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    outcome.dropped = drop.isAccepted();
+    return outcome;
 }
 
 void clickItem(QListWidget* list, int row)

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class QMimeData;
+
 namespace tintora::test {
 
 // Shows the window, makes it active and waits until it takes input.
@@ -24,12 +26,24 @@ T* controlOf(QWidget& window, const QString& name)
 
 // A left click at the control's center, or at local in the control's own coordinates.
 void clickOn(QWidget* control, std::optional<QPoint> local = std::nullopt);
+// A right click there: a press and a release, as the platform turns into a context menu.
+void rightClickOn(QWidget* control, std::optional<QPoint> local = std::nullopt);
 void clickItem(QListWidget* list, int row);
 void doubleClickItem(QListWidget* list, int row);
 // The row whose text is text, or -1.
 int rowOf(QListWidget* list, const QString& text);
 // Opens the drop-down and clicks the item.
 void pickItem(QComboBox* box, int index);
+
+// What the window did with a drag of data over the control's center (or local): whether it took
+// the drag when it entered, and whether it took the drop.
+struct DropOutcome {
+    bool entered = false;
+    bool dropped = false;
+};
+// Drags data (offering copy, move and link) into the control's window, moves it to the point
+// and lets go; the drop is only made when the drag was taken.
+DropOutcome dragAndDrop(QWidget* control, const QMimeData& data, std::optional<QPoint> local = std::nullopt);
 
 // Key presses go to the focused control of the window.
 void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
