@@ -1,16 +1,69 @@
-// Starts Tintora: the application, then the main window.
+// Starts Tintora: the window, or a command-line mode when the arguments name one.
 
-#include "main_window/frm_main.h"
+#include "app/command_line.h"
+#include "app/window_start.h"
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
-int main(int argc, char** argv)
+#include <cstdio>
+
+namespace {
+
+template <typename... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+void print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+int runWindow(int argc, char** argv, const tintora::WindowRequest& request)
 {
     tintora::preparePlatform();
     QApplication app(argc, argv);
     tintora::setUpApplication(app);
-    auto* window = new tintora::frmMain;
-    window->show();
+    tintora::startWindow(request.file);
     return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const tintora::Invocation invocation = tintora::parseCommandLine(arguments);
+    return std::visit(
+        Overloaded{
+            [&](const tintora::WindowRequest& r) { return runWindow(argc, argv, r); },
+            // The modes need no display: a core application at most, for Qt's image plugins.
+            [&](const tintora::CensusRequest& r) {
+                QCoreApplication app(argc, argv);
+                return tintora::runCensus(r);
+            },
+            [&](const tintora::RecolorRequest& r) {
+                QCoreApplication app(argc, argv);
+                return tintora::runRecolor(r);
+            },
+            [](const tintora::HelpRequest&) {
+                print(stdout, tintora::usageText());
+                return 0;
+            },
+            [](const tintora::VersionRequest&) {
+                print(stdout, tintora::versionText() + QLatin1Char('\n'));
+                return 0;
+            },
+            [](const tintora::UsageError& e) {
+                print(stderr, QStringLiteral("tintora: %1\n").arg(e.reason) + tintora::usageText());
+                return 2;
+            },
+        },
+        invocation);
 }

@@ -153,4 +153,20 @@ ColorCensus takeColorCensus(const Tile& tile)
     return census;
 }
 
+std::vector<CensusRow> countEveryColor(std::span<const ColorValue> pixels)
+{
+    std::vector<ColorValue> sorted(pixels.begin(), pixels.end());
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<CensusRow> rows;
+    for (auto run = sorted.begin(); run != sorted.end();) {
+        const auto end = std::upper_bound(run, sorted.end(), *run);
+        rows.push_back({*run, static_cast<int>(end - run)});
+        run = end;
+    }
+    std::sort(rows.begin(), rows.end(), [](const CensusRow& a, const CensusRow& b) {
+        return a.pixelCount != b.pixelCount ? a.pixelCount > b.pixelCount : a.color > b.color;
+    });
+    return rows;
+}
+
 }  // namespace tintora

@@ -3,6 +3,7 @@
 
 #include "tile.h"
 
+#include <span>
 #include <vector>
 
 namespace tintora {
@@ -23,5 +24,8 @@ struct ColorCensus {
 };
 
 ColorCensus takeColorCensus(const Tile& tile);
+
+// Every color of the pixels with its count, ordered as the census rows are.
+std::vector<CensusRow> countEveryColor(std::span<const ColorValue> pixels);
 
 }  // namespace tintora

@@ -24,9 +24,9 @@ const QString NoNameGiven = QStringLiteral("No file name was given.");
 
 QString shownName(const QString& name) { return QDir::toNativeSeparators(name); }
 
-PictureLoad loadFailure(const QString& name, const QString& why)
+StoredPicture loadFailure(const QString& name, const QString& why)
 {
-    return {QImage(), QStringLiteral("Cannot load \"%1\": %2").arg(shownName(name), why)};
+    return {QImage(), QByteArray(), QStringLiteral("Cannot load \"%1\": %2").arg(shownName(name), why)};
 }
 
 QString saveFailure(const QString& name, const QString& why)
@@ -50,7 +50,7 @@ QString bmpFailure(const QString& reason)
     return QStringLiteral("it cannot be read (%1).").arg(reason);
 }
 
-PictureLoad decodeOtherFormat(const QString& name, QByteArray bytes)
+StoredPicture decodeOtherFormat(const QString& name, QByteArray bytes)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -65,15 +65,24 @@ PictureLoad decodeOtherFormat(const QString& name, QByteArray bytes)
     if (image.isNull()) {
         return loadFailure(name, QStringLiteral("the file is damaged (%1).").arg(reader.errorString()));
     }
-    return {opaqueRgb32(image), QString()};
+    return {image, format, QString()};
 }
 
 }  // namespace
 
 PictureLoad loadPictureFile(const QString& name)
 {
+    const StoredPicture stored = readStoredPicture(name);
+    if (!stored.ok()) {
+        return {QImage(), stored.error};
+    }
+    return {opaqueRgb32(stored.picture), QString()};
+}
+
+StoredPicture readStoredPicture(const QString& name)
+{
     if (name.isEmpty()) {
-        return {QImage(), NoNameGiven};
+        return {QImage(), QByteArray(), NoNameGiven};
     }
     const QFileInfo info(name);
     if (!info.exists()) {
@@ -81,6 +90,10 @@ PictureLoad loadPictureFile(const QString& name)
     }
     if (info.isDir()) {
         return loadFailure(name, QStringLiteral("it is a folder."));
+    }
+    // Opening a named pipe or a device would wait on it, or read it without end.
+    if (!info.isFile()) {
+        return loadFailure(name, QStringLiteral("it is not a regular file."));
     }
     if (info.size() > MaxPictureFileBytes) {
         return loadFailure(name, QStringLiteral("it is too large to be a picture (over 64 MiB)."));
@@ -111,7 +124,7 @@ PictureLoad loadPictureFile(const QString& name)
     if (!decoded.reason.isEmpty() || decoded.image.isNull()) {
         return loadFailure(name, bmpFailure(decoded.reason));
     }
-    return {opaqueRgb32(decoded.image), QString()};
+    return {decoded.image, QByteArrayLiteral("bmp"), QString()};
 }
 
 QString savePictureFile(const QImage& picture, const QString& name)

@@ -137,5 +137,32 @@ TEST(ColorCensus, MatchesTheLiteralProcedureOnRandomTiles)
     }
 }
 
+TEST(CountEveryColor, ListsEveryColorInTheCensusOrder)
+{
+    using test::CountSpread;
+    std::uint32_t seed = 500;
+    for (int distinct : {1, 11, 65, 1024}) {
+        for (CountSpread spread : {CountSpread::Even, CountSpread::Heavy}) {
+            const Tile tile = test::randomTile(++seed, distinct, spread);
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << distinct << " colors");
+            const std::vector<CensusRow> rows = countEveryColor(tile.colors);
+            ASSERT_EQ(rows.size(), static_cast<std::size_t>(distinct));
+            const ColorCensus census = literalColorCensus(tile);
+            EXPECT_TRUE(std::equal(census.rows.begin(), census.rows.end(), rows.begin()));
+            int total = 0;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                total += rows[i].pixelCount;
+                if (i > 0) {
+                    const CensusRow& before = rows[i - 1];
+                    EXPECT_TRUE(before.pixelCount > rows[i].pixelCount ||
+                                (before.pixelCount == rows[i].pixelCount && before.color > rows[i].color));
+                }
+            }
+            EXPECT_EQ(total, TilePixels);
+        }
+    }
+    EXPECT_TRUE(countEveryColor({}).empty());
+}
+
 }  // namespace
 }  // namespace tintora

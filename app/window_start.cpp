@@ -1,0 +1,20 @@
+#include "app/window_start.h"
+
+#include "main_window/frm_main.h"
+
+#include <QTimer>
+
+namespace tintora {
+
+frmMain* startWindow(const std::optional<QString>& file)
+{
+    auto* window = new frmMain;
+    window->show();
+    if (file) {
+        // After the first paint, so a message about the file has its window behind it.
+        QTimer::singleShot(0, window, [window, name = *file] { window->loadTileNamed(name); });
+    }
+    return window;
+}
+
+}  // namespace tintora

@@ -1,0 +1,16 @@
+#pragma once
+// The window mode: the main window, with a file loaded at start when one was named.
+
+#include <QString>
+
+#include <optional>
+
+namespace tintora {
+
+class frmMain;
+
+// Shows a new main window; once the event loop runs, `file` is loaded as the Load button
+// loads a name handed off by its dialog, message on failure included.
+frmMain* startWindow(const std::optional<QString>& file);
+
+}  // namespace tintora

@@ -1,0 +1,171 @@
+#include "cli/batch_writer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tintora {
+namespace {
+
+// Enough files to make the shared flush pay for itself, little enough that a batch
+// of big pictures does not hold much disk twice over.
+constexpr std::size_t GroupFiles = 256;
+constexpr qint64 GroupBytes = qint64{256} * 1024 * 1024;
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<std::size_t>(left));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// One syncfs per file system that holds one of `paths`.
+void flushFileSystems(const std::vector<QByteArray>& paths)
+{
+    std::set<dev_t> flushed;
+    for (const QByteArray& path : paths) {
+        struct stat st {};
+        if (::stat(path.constData(), &st) != 0 || !flushed.insert(st.st_dev).second) {
+            continue;
+        }
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+    }
+}
+
+}  // namespace
+
+BatchWriter::BatchWriter(Settled settled) : m_settled(std::move(settled)) {}
+
+BatchWriter::~BatchWriter()
+{
+    discard();
+}
+
+QByteArray BatchWriter::temporaryNameFor(const QByteArray& target)
+{
+    const QFileInfo info(QFile::decodeName(target));
+    unsigned n;
+    {
+        const std::lock_guard lock(m_mutex);
+        n = ++m_counter;
+    }
+    // Hidden, and named after its target and this process, so a stray one explains itself.
+    return QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".tintora-" +
+           QByteArray::number(::getpid()) + "-" + QByteArray::number(n);
+}
+
+QString BatchWriter::stage(int id, const QString& target, const QByteArray& bytes)
+{
+    const QByteArray targetPath = QFile::encodeName(target);
+    const QByteArray temporary = temporaryNameFor(targetPath);
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return QStringLiteral("cannot create a file in its folder (%1)").arg(systemError(errno));
+    }
+    {
+        // Known before any byte is written, so an interrupt finds and removes it.
+        const std::lock_guard lock(m_mutex);
+        m_writing.push_back(temporary);
+    }
+    struct stat existing {};
+    if (::stat(targetPath.constData(), &existing) == 0) {
+        ::fchmod(fd, existing.st_mode & 07777);
+    }
+    const bool written = writeAll(fd, bytes);
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    const int closeError = errno;
+    bool groupFull = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        std::erase(m_writing, temporary);
+        if (!written || !closed) {
+            ::unlink(temporary.constData());
+            return QStringLiteral("it could not be written (%1)").arg(systemError(written ? closeError : writeError));
+        }
+        m_staged.push_back({id, temporary, targetPath});
+        m_stagedBytes += bytes.size();
+        groupFull = m_staged.size() >= GroupFiles || m_stagedBytes >= GroupBytes;
+    }
+    if (groupFull) {
+        commit();
+    }
+    return QString();
+}
+
+void BatchWriter::commit()
+{
+    const std::lock_guard commitLock(m_commitMutex);
+    std::vector<Staged> group;
+    {
+        const std::lock_guard lock(m_mutex);
+        group.swap(m_staged);
+        m_stagedBytes = 0;
+    }
+    std::vector<QByteArray> temporaries;
+    for (const Staged& s : group) {
+        temporaries.push_back(s.temporary);
+    }
+    flushFileSystems(temporaries);
+    for (const Staged& s : group) {
+        if (::rename(s.temporary.constData(), s.target.constData()) != 0) {
+            const int error = errno;
+            ::unlink(s.temporary.constData());
+            m_settled(s.id, QStringLiteral("it could not be put in place (%1)").arg(systemError(error)));
+            continue;
+        }
+        m_committedDirs.push_back(s.target);
+        m_settled(s.id, QString());
+    }
+}
+
+void BatchWriter::finish()
+{
+    commit();
+    const std::lock_guard commitLock(m_commitMutex);
+    flushFileSystems(m_committedDirs);
+    m_committedDirs.clear();
+}
+
+void BatchWriter::discard()
+{
+    const std::lock_guard commitLock(m_commitMutex);
+    const std::lock_guard lock(m_mutex);
+    for (const Staged& s : m_staged) {
+        ::unlink(s.temporary.constData());
+    }
+    for (const QByteArray& temporary : m_writing) {
+        ::unlink(temporary.constData());
+    }
+    m_staged.clear();
+    m_writing.clear();
+    m_stagedBytes = 0;
+}
+
+}  // namespace tintora

@@ -1,0 +1,55 @@
+#pragma once
+// Atomic, durable writes of many files without one disk flush per file.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace tintora {
+
+// Each file is first written to a temporary file beside its target. A group of them is flushed
+// to disk together, one syncfs per file system, and only then renamed over the targets, so a
+// target is only ever replaced by a complete, durable file.
+class BatchWriter {
+public:
+    // Told of every staged file once its rename was tried: an empty error means it is in place.
+    using Settled = std::function<void(int id, const QString& error)>;
+
+    explicit BatchWriter(Settled settled);
+    ~BatchWriter();  // removes whatever is still staged
+
+    // Writes `bytes` for `target` into a temporary file; an existing target's permissions carry
+    // over. Returns the empty text, or why it could not be written (then nothing is left behind).
+    // A full group is committed on the way.
+    QString stage(int id, const QString& target, const QByteArray& bytes);
+
+    // Flushes and renames everything staged so far, then makes the renames durable too.
+    void finish();
+
+    // Removes every staged temporary file; their targets stay as they were.
+    void discard();
+
+private:
+    struct Staged {
+        int id;
+        QByteArray temporary;
+        QByteArray target;
+    };
+
+    void commit();
+    QByteArray temporaryNameFor(const QByteArray& target);
+
+    Settled m_settled;
+    std::mutex m_mutex;         // guards m_writing, m_staged, m_stagedBytes and m_counter
+    std::mutex m_commitMutex;   // one group at a time
+    std::vector<QByteArray> m_writing;  // temporaries still being written
+    std::vector<Staged> m_staged;       // temporaries complete and waiting for their group
+    qint64 m_stagedBytes = 0;
+    unsigned m_counter = 0;
+    std::vector<QByteArray> m_committedDirs;  // for the final flush of the renames
+};
+
+}  // namespace tintora

@@ -1,0 +1,77 @@
+#include "cli/census_mode.h"
+
+#include "cli/console.h"
+#include "cli/picture_colors.h"
+#include "cli/tile_of_picture.h"
+#include "engine/census.h"
+#include "platform/picture_file.h"
+
+#include <cstdio>
+
+namespace tintora {
+namespace {
+
+QByteArray rowLine(qint64 count, const QByteArray& what)
+{
+    return QByteArray::number(count) + '\t' + what + '\n';
+}
+
+QByteArray colorText(ColorValue color)
+{
+    const ColorComponents c = splitColor(color);
+    return QByteArray::number(c.red) + ',' + QByteArray::number(c.green) + ',' + QByteArray::number(c.blue);
+}
+
+// The rows as the window shows them for the top-left tile.
+QByteArray tileCensusText(const QImage& picture)
+{
+    const ColorCensus census = takeColorCensus(topLeftTile(picture));
+    QByteArray text;
+    for (const CensusRow& row : census.rows) {
+        text += rowLine(row.pixelCount, colorText(row.color));
+    }
+    text += rowLine(census.otherCount, "Other Colors");
+    text += rowLine(TilePixels, "TOTAL");
+    return text;
+}
+
+QByteArray fullCensusText(const QImage& picture)
+{
+    const std::vector<ColorValue> colors = pictureColors(picture);
+    QByteArray text;
+    for (const CensusRow& row : countEveryColor(colors)) {
+        text += rowLine(row.pixelCount, colorText(row.color));
+    }
+    text += rowLine(0, "Other Colors");
+    text += rowLine(static_cast<qint64>(colors.size()), "TOTAL");
+    return text;
+}
+
+}  // namespace
+
+int runCensus(const CensusRequest& request)
+{
+    Console console;
+    bool anyFailed = false;
+    bool first = true;
+    for (const QString& name : request.files) {
+        const PictureLoad load = loadPictureFile(name);
+        if (!load.ok()) {
+            console.error(load.error);
+            anyFailed = true;
+            continue;
+        }
+        QByteArray text;
+        // Several files are told apart as head(1) does it.
+        if (request.files.size() > 1) {
+            text = (first ? QByteArray() : QByteArray("\n")) + "==> " + terminalBytes(name) + " <==\n";
+        }
+        first = false;
+        text += request.allColors ? fullCensusText(load.picture) : tileCensusText(load.picture);
+        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+    }
+    std::fflush(stdout);
+    return anyFailed ? 1 : 0;
+}
+
+}  // namespace tintora

@@ -1,0 +1,17 @@
+#pragma once
+// `tintora census`: the color rows of pictures as plain text.
+
+#include <QStringList>
+
+namespace tintora {
+
+struct CensusRequest {
+    QStringList files;
+    bool allColors = false;  // every color of the whole picture, not the top-left tile's rows
+};
+
+// Prints each file's census on standard output and each failure on standard error.
+// Returns the exit status: 0 when every file was read, 1 when some were not.
+int runCensus(const CensusRequest& request);
+
+}  // namespace tintora

@@ -1,0 +1,16 @@
+#pragma once
+// Ctrl+C and termination while a command-line mode works: noted, so the work can stop between
+// files and remove what it has not finished.
+
+namespace tintora {
+
+// Catches SIGINT, SIGTERM and SIGHUP from now on; a second signal ends the process at once.
+void catchInterrupts();
+
+// True once one of those signals came.
+bool interrupted();
+
+// The exit status after an interrupt, as a shell reports a process ended by SIGINT.
+inline constexpr int InterruptedExit = 130;
+
+}  // namespace tintora

@@ -1,0 +1,90 @@
+#include "cli/picture_colors.h"
+
+#include "platform/qt_color.h"
+
+namespace tintora {
+namespace {
+
+constexpr QRgb AlphaMask = 0xFF000000u;
+
+std::int64_t recolorPalette(QImage& picture, std::span<const ConversionRule> rules)
+{
+    QList<QRgb> table = picture.colorTable();
+    std::vector<ColorValue> colors(table.size());
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        colors[i] = fromQRgb(table[i]);
+    }
+    std::vector<bool> changed(table.size(), false);
+    std::vector<ColorValue> recolored = colors;
+    convertColors(recolored, rules);
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        changed[i] = recolored[i] != colors[i];
+        table[i] = (table[i] & AlphaMask) | (toQRgb(recolored[i]) & ~AlphaMask);
+    }
+    std::int64_t changedPixels = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* line = picture.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            changedPixels += line[x] < changed.size() && changed[line[x]];
+        }
+    }
+    picture.setColorTable(table);
+    return changedPixels;
+}
+
+std::int64_t recolorTrueColor(QImage& picture, std::span<const ConversionRule> rules)
+{
+    std::vector<ColorValue> row(picture.width());
+    std::int64_t changedPixels = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            row[x] = fromQRgb(line[x]);
+        }
+        changedPixels += convertColors(row, rules);
+        for (int x = 0; x < picture.width(); ++x) {
+            line[x] = (line[x] & AlphaMask) | (toQRgb(row[x]) & ~AlphaMask);
+        }
+    }
+    return changedPixels;
+}
+
+}  // namespace
+
+QImage recolorablePicture(const QImage& picture)
+{
+    switch (picture.format()) {
+    case QImage::Format_Indexed8:
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+        return picture;
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        return picture.convertToFormat(QImage::Format_Indexed8);
+    default:
+        return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    }
+}
+
+std::int64_t recolorPicture(QImage& picture, std::span<const ConversionRule> rules)
+{
+    if (rules.empty()) {
+        return 0;
+    }
+    return picture.format() == QImage::Format_Indexed8 ? recolorPalette(picture, rules)
+                                                       : recolorTrueColor(picture, rules);
+}
+
+std::vector<ColorValue> pictureColors(const QImage& picture)
+{
+    std::vector<ColorValue> colors;
+    colors.reserve(static_cast<std::size_t>(picture.width()) * picture.height());
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            colors.push_back(fromQRgb(picture.pixel(x, y)));
+        }
+    }
+    return colors;
+}
+
+}  // namespace tintora

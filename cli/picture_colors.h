@@ -1,0 +1,25 @@
+#pragma once
+// Recoloring and counting the pixels of a whole picture as the engine sees them: R, G and B.
+
+#include "engine/conversion.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tintora {
+
+// The picture in a format that recoloring keeps exact: a palette stays a palette
+// (Format_Indexed8), alpha stays alpha (Format_ARGB32), anything else becomes Format_RGB32.
+QImage recolorablePicture(const QImage& picture);
+
+// Recolors a recolorablePicture in place, comparing R, G and B only and keeping each pixel's
+// alpha; an indexed picture has its palette recolored. Returns how many pixels changed color.
+std::int64_t recolorPicture(QImage& picture, std::span<const ConversionRule> rules);
+
+// Every pixel's color of a recolorablePicture, row after row.
+std::vector<ColorValue> pictureColors(const QImage& picture);
+
+}  // namespace tintora

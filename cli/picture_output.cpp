@@ -1,0 +1,35 @@
+#include "cli/picture_output.h"
+
+#include "platform/bmp_encoder.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+
+namespace tintora {
+
+PictureOutput pictureOutputFor(const QString& inputName, const QByteArray& readFormat)
+{
+    const QFileInfo info(inputName);
+    if (readFormat == "bmp" || readFormat == "png") {
+        return {info.fileName(), readFormat};
+    }
+    return {info.completeBaseName() + QStringLiteral(".png"), QByteArrayLiteral("png")};
+}
+
+std::optional<QByteArray> encodePicture(const QImage& picture, const QByteArray& format)
+{
+    if (format == "bmp") {
+        return encodeBmp24(picture);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(picture)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace tintora

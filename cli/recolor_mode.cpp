@@ -1,0 +1,267 @@
+#include "cli/recolor_mode.h"
+
+#include "cli/batch_writer.h"
+#include "cli/console.h"
+#include "cli/interrupt.h"
+#include "cli/picture_colors.h"
+#include "cli/picture_output.h"
+#include "engine/recipe.h"
+#include "platform/picture_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <set>
+#include <thread>
+
+namespace tintora {
+namespace {
+
+// No recipe comes near this; it keeps a mistaken argument (a picture, a device) from being read whole.
+constexpr qint64 MaxRecipeBytes = qint64{1} << 20;
+
+using Rules = std::vector<ConversionRule>;
+
+std::optional<Rules> readRecipeFile(const QString& name, Console& console)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        console.error(QStringLiteral("cannot read the recipe \"%1\": %2").arg(name, file.errorString()));
+        return std::nullopt;
+    }
+    const QByteArray text = file.read(MaxRecipeBytes + 1);
+    if (text.size() > MaxRecipeBytes) {
+        console.error(QStringLiteral("the recipe \"%1\" is too large (over 1 MiB)").arg(name));
+        return std::nullopt;
+    }
+    auto result = readRecipe(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (const RecipeFault* fault = std::get_if<RecipeFault>(&result)) {
+        console.error(QStringLiteral("%1: %2").arg(name, QString::fromStdString(recipeFaultText(*fault))));
+        return std::nullopt;
+    }
+    return std::get<Rules>(std::move(result));
+}
+
+QString colorText(ColorValue color)
+{
+    const ColorComponents c = splitColor(color);
+    return QStringLiteral("%1,%2,%3").arg(c.red).arg(c.green).arg(c.blue);
+}
+
+// The path a file is known by whichever way it was named, for telling inputs and outputs apart.
+QString canonicalPath(const QString& folder, const QString& fileName)
+{
+    const QFileInfo dir(folder);
+    const QString base = dir.exists() ? dir.canonicalFilePath() : dir.absoluteFilePath();
+    return QDir(base).filePath(fileName);
+}
+
+class RecolorRun {
+public:
+    RecolorRun(const RecolorRequest& request, Rules rules, Console& console)
+        : m_request(request), m_rules(std::move(rules)), m_console(console),
+          m_writer([this](int id, const QString& error) { settled(id, error); }),
+          m_changedOf(request.files.size(), 0), m_dryRunLines(request.files.size())
+    {
+        for (const QString& file : request.files) {
+            const QString canonical = QFileInfo(file).canonicalFilePath();
+            if (!canonical.isEmpty()) {
+                m_inputs.insert(canonical);
+            }
+        }
+    }
+
+    int run();
+
+private:
+    void work();
+    void recolorFile(int id);
+    std::optional<QString> targetFor(int id, const PictureOutput& output);
+    void fail(int id, const QString& why);
+    void settled(int id, const QString& error);
+    int finish();
+
+    const RecolorRequest& m_request;
+    const Rules m_rules;
+    Console& m_console;
+    BatchWriter m_writer;
+
+    std::atomic<int> m_next{0};
+    std::atomic<int> m_finished{0};  // read, then written, refused or failed
+    std::mutex m_progressMutex;
+    std::condition_variable m_progress;  // told of every finished file
+    std::atomic<int> m_recolored{0};
+    std::atomic<int> m_failed{0};
+    std::atomic<std::int64_t> m_changed{0};
+    std::vector<std::int64_t> m_changedOf;     // by file, until its write is settled
+    std::vector<QStringList> m_dryRunLines;  // by file, printed in the inputs' order
+
+    std::set<QString> m_inputs;
+    std::mutex m_claimMutex;
+    std::set<QString> m_claimed;  // outputs already promised to an input
+};
+
+int RecolorRun::run()
+{
+    const int files = static_cast<int>(m_request.files.size());
+    int jobs = m_request.jobs > 0 ? m_request.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    jobs = std::clamp(jobs, 1, files);
+    std::vector<std::jthread> workers;
+    for (int j = 0; j < jobs; ++j) {
+        workers.emplace_back([this] { work(); });
+    }
+    for (;;) {
+        std::unique_lock lock(m_progressMutex);
+        if (m_progress.wait_for(lock, std::chrono::milliseconds(100), [&] { return m_finished.load() == files || interrupted(); })) {
+            break;
+        }
+        lock.unlock();
+        m_console.progress(m_finished.load(), files);
+    }
+    workers.clear();  // joins
+    m_console.endProgress();
+    return finish();
+}
+
+void RecolorRun::work()
+{
+    for (int id = m_next++; id < static_cast<int>(m_request.files.size()) && !interrupted(); id = m_next++) {
+        recolorFile(id);
+        const std::lock_guard lock(m_progressMutex);
+        ++m_finished;
+        m_progress.notify_one();
+    }
+}
+
+void RecolorRun::recolorFile(int id)
+{
+    const QString& name = m_request.files[id];
+    const StoredPicture stored = readStoredPicture(name);
+    if (!stored.ok()) {
+        return fail(id, stored.error);
+    }
+    QImage picture = recolorablePicture(stored.picture);
+    const PictureOutput output = pictureOutputFor(name, stored.format);
+    const std::optional<QString> target = targetFor(id, output);
+    if (!target) {
+        return;
+    }
+    if (m_request.dryRun) {
+        const std::vector<std::int64_t> counts = countRuleChanges(pictureColors(picture), m_rules);
+        for (std::size_t r = 0; r < m_rules.size(); ++r) {
+            m_dryRunLines[id] << QStringLiteral("%1\t%2\t%3 -> %4\t%5")
+                                     .arg(name)
+                                     .arg(r + 1)
+                                     .arg(colorText(m_rules[r].oldColor), colorText(m_rules[r].newColor))
+                                     .arg(counts[r]);
+            m_changed += counts[r];
+        }
+        ++m_recolored;
+        return;
+    }
+    const std::int64_t changed = recolorPicture(picture, m_rules);
+    // In place, a picture the rules do not touch stays exactly the file it was.
+    if (m_request.inPlace && changed == 0 && output.fileName == QFileInfo(name).fileName()) {
+        ++m_recolored;
+        return;
+    }
+    const std::optional<QByteArray> bytes = encodePicture(picture, output.format);
+    if (!bytes) {
+        return fail(id, QStringLiteral("Cannot save \"%1\": the picture cannot be encoded.").arg(*target));
+    }
+    m_changedOf[id] = changed;
+    const QString error = m_writer.stage(id, *target, *bytes);
+    if (!error.isEmpty()) {
+        fail(id, QStringLiteral("Cannot save \"%1\": %2.").arg(*target, error));
+    }
+}
+
+// Where the file's picture goes, unless that would write over an input or over another
+// input's output.
+std::optional<QString> RecolorRun::targetFor(int id, const PictureOutput& output)
+{
+    const QString& name = m_request.files[id];
+    const QString folder = m_request.outputDir ? *m_request.outputDir : QFileInfo(name).path();
+    const QString target = QDir(folder).filePath(output.fileName);
+    const QString canonical = canonicalPath(folder, output.fileName);
+    const bool itself = canonical == QFileInfo(name).canonicalFilePath();
+    if (m_request.outputDir && m_inputs.contains(canonical)) {
+        fail(id, QStringLiteral("Cannot save \"%1\": it is one of the input files.").arg(target));
+        return std::nullopt;
+    }
+    if (m_request.inPlace && !itself && QFileInfo::exists(target)) {
+        fail(id, QStringLiteral("Cannot save \"%1\": it is another file, not the picture itself.").arg(target));
+        return std::nullopt;
+    }
+    const std::lock_guard lock(m_claimMutex);
+    if (!m_claimed.insert(canonical).second) {
+        fail(id, QStringLiteral("Cannot save \"%1\": another input is written there too.").arg(target));
+        return std::nullopt;
+    }
+    return target;
+}
+
+void RecolorRun::fail(int, const QString& why)
+{
+    ++m_failed;
+    m_console.error(why);
+}
+
+void RecolorRun::settled(int id, const QString& error)
+{
+    if (!error.isEmpty()) {
+        return fail(id, QStringLiteral("Cannot save \"%1\": %2.").arg(m_request.files[id], error));
+    }
+    ++m_recolored;
+    m_changed += m_changedOf[id];
+}
+
+int RecolorRun::finish()
+{
+    if (interrupted()) {
+        m_writer.discard();
+        m_console.error(QStringLiteral("interrupted; unfinished files were removed"));
+        return InterruptedExit;
+    }
+    m_writer.finish();
+    if (m_request.dryRun) {
+        QByteArray out;
+        for (const QStringList& lines : m_dryRunLines) {
+            for (const QString& line : lines) {
+                out += terminalBytes(line) + '\n';
+            }
+        }
+        std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
+        std::fflush(stdout);
+    }
+    m_console.line(QStringLiteral("%1files recolored: %2, pixels changed: %3, files failed: %4")
+                       .arg(m_request.dryRun ? QStringLiteral("dry run, nothing written: ") : QString())
+                       .arg(m_recolored.load())
+                       .arg(m_changed.load())
+                       .arg(m_failed.load()));
+    return m_failed.load() > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int runRecolor(const RecolorRequest& request)
+{
+    Console console;
+    std::optional<Rules> rules = readRecipeFile(request.recipe, console);
+    if (!rules) {
+        return 2;
+    }
+    if (request.outputDir && !request.dryRun && !QDir().mkpath(*request.outputDir)) {
+        console.error(QStringLiteral("cannot make the folder \"%1\"").arg(*request.outputDir));
+        return 2;
+    }
+    catchInterrupts();
+    RecolorRun run(request, std::move(*rules), console);
+    return run.run();
+}
+
+}  // namespace tintora

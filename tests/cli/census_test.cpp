@@ -1,0 +1,67 @@
+// `tintora census`: the window's rows of the top-left tile, or every color, as plain text.
+
+#include "platform/picture_file.h"
+#include "tintora_process.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tintora::test {
+namespace {
+
+const ColorValue Brick = makeColor(170, 60, 40);
+const ColorValue Sand = makeColor(200, 190, 170);
+
+class CensusTest : public ::testing::Test {
+protected:
+    void write(const QImage& picture, const QString& name)
+    {
+        ASSERT_EQ(savePictureFile(picture, m_dir.filePath(name)), QString());
+    }
+    ProcessRun census(const QStringList& arguments) { return runTintora(QStringList{"census"} + arguments, m_dir.path()); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CensusTest, PrintsTheTopLeftTilesRowsAsTheWindowOrdersThem)
+{
+    // 40 x 40: the pixels past the tile count only with --all; equal counts, larger color first.
+    write(pictureOf(40, 40, [](int x, int y) { return x >= 32 ? 0 : (y < 10 ? Sand : Brick); }), "sheet.bmp");
+    const ProcessRun run = census({"sheet.bmp"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "704\t170,60,40\n320\t200,190,170\n0\tOther Colors\n1024\tTOTAL\n");
+
+    const ProcessRun all = census({"--all", "sheet.bmp"});
+    EXPECT_EQ(all.out, "960\t170,60,40\n320\t200,190,170\n320\t0,0,0\n0\tOther Colors\n1600\tTOTAL\n");
+}
+
+TEST_F(CensusTest, ASmallPictureCountsTheGreyBackgroundAndManyColorsGiveOtherColors)
+{
+    write(pictureOf(4, 4, [](int, int) { return Brick; }), "small.bmp");
+    EXPECT_EQ(census({"small.bmp"}).out, "1008\t191,191,191\n16\t170,60,40\n0\tOther Colors\n1024\tTOTAL\n");
+
+    // Twelve colors, eleven of them once: ten rows, two pixels left over.
+    write(pictureOf(32, 32, [](int x, int y) { return y == 0 && x < 11 ? makeColor(x + 1, 0, 0) : Sand; }), "many.bmp");
+    const QStringList lines = census({"many.bmp"}).out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[0], "1013\t200,190,170");
+    EXPECT_EQ(lines[1], "1\t11,0,0");  // equal counts: the larger color first
+    EXPECT_EQ(lines[9], "1\t3,0,0");
+    EXPECT_EQ(lines[10], "2\tOther Colors");
+    EXPECT_EQ(lines[11], "1024\tTOTAL");
+}
+
+TEST_F(CensusTest, SeveralFilesAreHeadedAndOneThatCannotBeReadIsNamed)
+{
+    write(pictureOf(32, 32, [](int, int) { return Brick; }), "a.bmp");
+    write(pictureOf(32, 32, [](int, int) { return Sand; }), "b.bmp");
+    const ProcessRun run = census({"a.bmp", "missing.bmp", "b.bmp"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "==> a.bmp <==\n1024\t170,60,40\n0\tOther Colors\n1024\tTOTAL\n"
+                       "\n==> b.bmp <==\n1024\t200,190,170\n0\tOther Colors\n1024\tTOTAL\n");
+    EXPECT_EQ(run.err, "tintora: Cannot load \"missing.bmp\": no such file.\n");
+}
+
+}  // namespace
+}  // namespace tintora::test

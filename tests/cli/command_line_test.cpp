@@ -1,0 +1,113 @@
+// Reading the arguments, and the help, version and usage errors as the program prints them.
+
+#include "app/command_line.h"
+#include "tintora_process.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tintora {
+namespace {
+
+QStringList words(const char* text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+TEST(ParseCommandLine, ChoosesTheWindowOrAMode)
+{
+    EXPECT_FALSE(std::get<WindowRequest>(parseCommandLine({})).file);
+    EXPECT_EQ(std::get<WindowRequest>(parseCommandLine(words("tile.bmp"))).file, QStringLiteral("tile.bmp"));
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseCommandLine(words("--help"))));
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseCommandLine(words("-h"))));
+    EXPECT_TRUE(std::holds_alternative<VersionRequest>(parseCommandLine(words("--version"))));
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseCommandLine(words("recolor --help"))));
+
+    const auto census = std::get<CensusRequest>(parseCommandLine(words("census a.bmp b.png --all")));
+    EXPECT_EQ(census.files, words("a.bmp b.png"));
+    EXPECT_TRUE(census.allColors);
+    EXPECT_FALSE(std::get<CensusRequest>(parseCommandLine(words("census a.bmp"))).allColors);
+
+    const auto recolor = std::get<RecolorRequest>(parseCommandLine(words("recolor r.txt a.bmp b.bmp -o out --jobs 3")));
+    EXPECT_EQ(recolor.recipe, QStringLiteral("r.txt"));
+    EXPECT_EQ(recolor.files, words("a.bmp b.bmp"));
+    EXPECT_EQ(recolor.outputDir, QStringLiteral("out"));
+    EXPECT_FALSE(recolor.inPlace);
+    EXPECT_EQ(recolor.jobs, 3);
+    EXPECT_FALSE(recolor.dryRun);
+
+    const auto inPlace = std::get<RecolorRequest>(parseCommandLine(words("recolor --in-place r.txt a.bmp")));
+    EXPECT_TRUE(inPlace.inPlace);
+    EXPECT_FALSE(inPlace.outputDir);
+    EXPECT_EQ(inPlace.jobs, 0);
+    EXPECT_TRUE(std::get<RecolorRequest>(parseCommandLine(words("recolor r.txt a.bmp --dry-run"))).dryRun);
+    // A file may be named like a mode when it is not the first word.
+    EXPECT_EQ(std::get<WindowRequest>(parseCommandLine(words("./census"))).file, QStringLiteral("./census"));
+}
+
+struct UsageCase {
+    const char* arguments;
+    const char* reason;
+};
+
+TEST(ParseCommandLine, RefusesWrongCommandLinesWithOneReason)
+{
+    const UsageCase cases[] = {
+        {"--bogus", "Unknown option 'bogus'."},
+        {"a.bmp b.bmp", "only one file can be opened, but 2 were given"},
+        {"census", "census needs at least one file"},
+        {"census a.bmp --in-place", "Unknown option 'in-place'."},
+        {"recolor r.txt", "recolor needs a recipe and at least one file"},
+        {"recolor r.txt a.bmp", "recolor needs -o DIR or --in-place"},
+        {"recolor r.txt a.bmp -o out --in-place", "-o and --in-place cannot be given together"},
+        {"recolor r.txt a.bmp -o", "Missing value after '-o'."},
+        {"recolor r.txt a.bmp -o a -o b", "-o can be given only once"},
+        {"recolor r.txt a.bmp --in-place --jobs 0", "--jobs needs a whole number of at least 1, not \"0\""},
+        {"recolor r.txt a.bmp --in-place --jobs many", "--jobs needs a whole number of at least 1, not \"many\""},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Invocation invocation = parseCommandLine(words(c.arguments));
+        ASSERT_TRUE(std::holds_alternative<UsageError>(invocation));
+        EXPECT_EQ(std::get<UsageError>(invocation).reason, QString::fromLatin1(c.reason));
+    }
+}
+
+struct ProcessCase {
+    const char* arguments;
+    int exitCode;
+    const char* outStart;  // what standard output starts with
+    const char* errStart;  // what standard error starts with
+};
+
+TEST(TintoraProcess, PrintsHelpVersionAndUsageErrors)
+{
+    const QTemporaryDir dir;
+    const ProcessCase cases[] = {
+        {"--help", 0, "Usage: tintora [FILE]\n", ""},
+        {"--version", 0, "tintora " TINTORA_VERSION "\n", ""},
+        {"-v", 0, "tintora " TINTORA_VERSION "\n", ""},
+        {"--bogus", 2, "", "tintora: Unknown option 'bogus'.\nUsage: tintora [FILE]\n"},
+        {"a.bmp b.bmp", 2, "", "tintora: only one file can be opened, but 2 were given\nUsage: tintora [FILE]\n"},
+        {"recolor r.txt a.bmp", 2, "", "tintora: recolor needs -o DIR or --in-place\nUsage: tintora [FILE]\n"},
+    };
+    for (const ProcessCase& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const test::ProcessRun run = test::runTintora(words(c.arguments), dir.path());
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const QString outStart = QString::fromLatin1(c.outStart);
+        const QString errStart = QString::fromLatin1(c.errStart);
+        EXPECT_EQ(run.out.left(outStart.size()), outStart);
+        EXPECT_EQ(run.err.left(errStart.size()), errStart);
+        EXPECT_EQ(run.out.isEmpty(), outStart.isEmpty());
+        EXPECT_EQ(run.err.isEmpty(), errStart.isEmpty());
+        if (*c.errStart != '\0') {
+            EXPECT_EQ(run.err.count(QLatin1Char('\n')), usageText().count(QLatin1Char('\n')) + 1);
+        }
+    }
+    EXPECT_EQ(test::runTintora(words("--help"), dir.path()).out, usageText());
+}
+
+}  // namespace
+}  // namespace tintora

@@ -1,0 +1,158 @@
+// `tintora recolor` and its files: one bad file among good ones, a bad recipe, outputs that
+// would overwrite inputs, and an interrupt, none of which leaves a partial file behind.
+
+#include "platform/picture_file.h"
+#include "tintora_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+
+namespace tintora::test {
+namespace {
+
+const ColorValue A = makeColor(170, 60, 40);
+const ColorValue B = makeColor(200, 190, 170);
+const QByteArray Swap = "tintora-recipe 1\n170,60,40 -> 200,190,170\n200,190,170 -> 170,60,40\n";
+
+ColorValue halves(int x, int)
+{
+    return x < 16 ? A : B;
+}
+
+class RecolorFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { writeText(path("swap.txt"), Swap); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    ProcessRun recolor(const QStringList& arguments) { return runTintora(QStringList{"recolor"} + arguments, m_dir.path()); }
+    void writeTile(const QString& name)
+    {
+        ASSERT_EQ(savePictureFile(pictureOf(32, 32, halves), path(name)), QString());
+    }
+    // True when the file holds the swapped tile.
+    bool isSwapped(const QString& name) const
+    {
+        const PictureLoad load = loadPictureFile(path(name));
+        return load.ok() && pixelOf(load.picture, 0, 0) == B && pixelOf(load.picture, 31, 31) == A;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(RecolorFilesTest, AFileThatCannotBeReadIsNamedAndTheOthersAreWritten)
+{
+    writeTile("a.bmp");
+    writeTile("c.bmp");
+    writeText(path("b.bmp"), "BM this is no picture");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.bmp")).constData(), 0600), 0);
+
+    const ProcessRun run = recolor({"swap.txt", "a.bmp", "b.bmp", "missing.bmp", "pipe.bmp", "c.bmp", "-o", "out"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("tintora: Cannot load \"b.bmp\": ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("tintora: Cannot load \"missing.bmp\": no such file.\n"));
+    EXPECT_TRUE(run.err.contains("tintora: Cannot load \"pipe.bmp\": it is not a regular file.\n"));
+    EXPECT_TRUE(run.err.endsWith("files recolored: 2, pixels changed: 2048, files failed: 3\n")) << run.err.toStdString();
+    EXPECT_EQ(entriesOf(path("out")), (QStringList{"a.bmp", "c.bmp"}));
+    EXPECT_TRUE(isSwapped("out/a.bmp"));
+    EXPECT_TRUE(isSwapped("out/c.bmp"));
+}
+
+TEST_F(RecolorFilesTest, ABadRecipeTouchesNothing)
+{
+    writeTile("a.bmp");
+    writeText(path("bad.txt"), "tintora-recipe 1\n170,60,40 -> 200,190,170\n\n# fine so far\n1,2,3 -> 256,0,0\n");
+    const QByteArray before = [&] { QFile f(path("a.bmp")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    for (const QStringList& where : {QStringList{"-o", "out"}, QStringList{"--in-place"}}) {
+        const ProcessRun run = recolor(QStringList{"bad.txt", "a.bmp"} + where);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "tintora: bad.txt: line 5: 256 is not a component (0 to 255)\n");
+    }
+    const ProcessRun newer = recolor({"missing.txt", "a.bmp", "-o", "out"});
+    EXPECT_EQ(newer.exitCode, 2);
+    writeText(path("newer.txt"), "tintora-recipe 2\n");
+    EXPECT_EQ(recolor({"newer.txt", "a.bmp", "-o", "out"}).err,
+              "tintora: newer.txt: line 1: recipe version 2 is newer than this Tintora reads (1)\n");
+
+    EXPECT_FALSE(QFileInfo::exists(path("out")));
+    QFile after(path("a.bmp"));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+}
+
+TEST_F(RecolorFilesTest, OutputOntoAnInputsOwnFolderNeverWritesOverIt)
+{
+    writeTile("a.bmp");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("sub"));
+    writeTile("sub/b.bmp");
+    const QByteArray before = [&] { QFile f(path("a.bmp")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    // The same folder named two ways; b.bmp goes there safely.
+    const ProcessRun run = recolor({"swap.txt", "a.bmp", "sub/b.bmp", "-o", "sub/.."});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("tintora: Cannot save \"sub/../a.bmp\": it is one of the input files.\n"))
+        << run.err.toStdString();
+    QFile after(path("a.bmp"));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_TRUE(isSwapped("b.bmp"));
+    EXPECT_EQ(entriesOf(m_dir.path()), (QStringList{"a.bmp", "b.bmp", "sub", "swap.txt"}));
+
+    // Two inputs with one name: the first takes it, the second is refused.
+    const ProcessRun twice = recolor({"swap.txt", "a.bmp", "sub/b.bmp", "b.bmp", "-o", "out", "--jobs", "1"});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_TRUE(twice.err.contains("tintora: Cannot save \"out/b.bmp\": another input is written there too.\n"))
+        << twice.err.toStdString();
+}
+
+TEST_F(RecolorFilesTest, AnInterruptLeavesNoPartialFile)
+{
+    // Enough work to be caught in the middle: big pictures, one at a time.
+    constexpr int Files = 40;
+    const QImage big = pictureOf(1024, 1024, [](int x, int y) { return (x ^ y) & 1 ? A : B; });
+    QStringList arguments{"swap.txt"};
+    for (int i = 0; i < Files; ++i) {
+        const QString name = QStringLiteral("big%1.bmp").arg(i);
+        ASSERT_EQ(savePictureFile(big, path(name)), QString());
+        arguments << name;
+    }
+    arguments << "-o" << "out" << "--jobs" << "1";
+
+    QProcess process;
+    startTintora(process, QStringList{"recolor"} + arguments, m_dir.path());
+    // Wait for the first temporary file, so the signal comes while files are being written.
+    bool writing = false;
+    for (int i = 0; i < 2000 && !writing && process.state() == QProcess::Running; ++i) {
+        writing = !entriesOf(path("out")).filter(QStringLiteral(".tintora-")).isEmpty();
+        if (!writing) {
+            QThread::msleep(2);
+        }
+    }
+    ASSERT_TRUE(writing) << "the run ended before it could be interrupted";
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains("interrupted"));
+
+    // Whatever is there is complete: no temporary file, every picture fully swapped.
+    for (const QString& name : entriesOf(path("out"))) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_FALSE(name.startsWith('.'));
+        const PictureLoad load = loadPictureFile(path("out/" + name));
+        ASSERT_TRUE(load.ok()) << load.error.toStdString();
+        EXPECT_EQ(pixelOf(load.picture, 1, 0), A);
+        EXPECT_EQ(pixelOf(load.picture, 1023, 1023), A);
+        EXPECT_EQ(pixelOf(load.picture, 0, 0), B);
+    }
+    EXPECT_LT(entriesOf(path("out")).size(), Files);
+}
+
+}  // namespace
+}  // namespace tintora::test

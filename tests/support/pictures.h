@@ -1,0 +1,17 @@
+#pragma once
+// Pictures made from a color function, and their pixels read back as ColorValues.
+
+#include "engine/color.h"
+
+#include <QImage>
+
+#include <functional>
+
+namespace tintora::test {
+
+// A picture of width x height whose pixel (x, y) is color(x, y).
+QImage pictureOf(int width, int height, const std::function<ColorValue(int x, int y)>& color);
+// The picture's pixel as a ColorValue.
+ColorValue pixelOf(const QImage& picture, int x, int y);
+
+}  // namespace tintora::test
