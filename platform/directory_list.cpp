@@ -1,12 +1,14 @@
 #include "platform/directory_list.h"
 
+#include "platform/directory_entries.h"
 #include "platform/drives.h"
+#include "platform/list_rows.h"
 #include "platform/message_box.h"
+#include "platform/name_order.h"
 
 #include <QDir>
 #include <QKeyEvent>
 #include <QStyle>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -14,40 +16,39 @@ namespace tintora {
 
 namespace {
 
-constexpr int PathRole = Qt::UserRole;
-constexpr int DepthRole = Qt::UserRole + 1;
 constexpr int IndentPerLevel = 8;
 
-// Shifts each entry right by its depth, so the path reads as a tree.
-class IndentDelegate : public QStyledItemDelegate {
+// The levels of the path open, each one step further right, and the subdirectories closed,
+// one step beyond the last level, so that the path reads as a tree. The icons come from here
+// rather than from each item, which a folder of many subdirectories would pay for.
+class DirectoryRows : public ListRowDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
+    DirectoryRows(QListWidget* list, const std::vector<QString>& levels)
+        : ListRowDelegate(list)
+        , m_levels(levels)
+        , m_open(list->style()->standardIcon(QStyle::SP_DirOpenIcon))
+        , m_closed(list->style()->standardIcon(QStyle::SP_DirClosedIcon))
     {
-        QStyleOptionViewItem indented(option);
-        indented.rect.setLeft(option.rect.left() + indentOf(index));
-        QStyledItemDelegate::paint(painter, indented, index);
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+protected:
+    int indentOf(int row) const override { return std::min(row, levelCount()) * IndentPerLevel; }
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(indentOf(index), 0);
+        ListRowDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->icon = index.row() < levelCount() ? m_open : m_closed;
+        option->decorationSize = option->decorationSize.boundedTo(option->icon.actualSize(option->decorationSize));
     }
 
 private:
-    static int indentOf(const QModelIndex& index)
-    {
-        return index.data(DepthRole).toInt() * IndentPerLevel;
-    }
-};
+    int levelCount() const { return static_cast<int>(m_levels.size()); }
 
-bool lessIgnoringCase(const QString& a, const QString& b)
-{
-    const int order = QString::compare(a, b, Qt::CaseInsensitive);
-    return order != 0 ? order < 0 : a < b;
-}
+    const std::vector<QString>& m_levels;
+    QIcon m_open;
+    QIcon m_closed;
+};
 
 // The directories from the drive's root down to dir, each with its shown name.
 std::vector<std::pair<QString, QString>> ancestorsOf(const QString& dir)
@@ -71,7 +72,7 @@ std::vector<std::pair<QString, QString>> ancestorsOf(const QString& dir)
 
 DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent)
 {
-    setItemDelegate(new IndentDelegate(this));
+    setItemDelegate(m_rows = new DirectoryRows(this, m_levels));
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryList::openItem);
     m_path = QDir::cleanPath(QDir::currentPath());
@@ -123,31 +124,28 @@ bool DirectoryList::open(const QString& dir)
 
 void DirectoryList::openItem(QListWidgetItem* item)
 {
-    if (item)
-        open(item->data(PathRole).toString());
+    if (!item)
+        return;
+    const auto level = static_cast<std::size_t>(row(item));
+    open(level < m_levels.size() ? m_levels[level] : QDir(m_path).filePath(item->text()));
 }
 
 void DirectoryList::fill()
 {
     clear();
-    const auto ancestors = ancestorsOf(m_path);
-    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    int depth = 0;
-    for (const auto& [dirPath, name] : ancestors) {
-        auto* item = new QListWidgetItem(openIcon, name, this);
-        item->setData(PathRole, dirPath);
-        item->setData(DepthRole, depth++);
+    m_rows->forgetRowSize();
+    m_levels.clear();
+    QStringList levelNames;
+    for (auto& [dirPath, name] : ancestorsOf(m_path)) {
+        m_levels.push_back(std::move(dirPath));
+        levelNames << std::move(name);
     }
-    setCurrentRow(count() - 1);
-
-    QStringList names = QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(names.begin(), names.end(), lessIgnoringCase);
-    for (const QString& name : names) {
-        auto* item = new QListWidgetItem(closedIcon, name, this);
-        item->setData(PathRole, QDir(m_path).filePath(name));
-        item->setData(DepthRole, depth);
-    }
+    QStringList names = entryNames(m_path, EntryKind::Directory);
+    sortIgnoringCase(names);
+    // Added in two batches: one item at a time, each insertion costs Qt more as the list grows.
+    addItems(levelNames);
+    addItems(names);
+    setCurrentRow(static_cast<int>(m_levels.size()) - 1);
 }
 
 }  // namespace tintora

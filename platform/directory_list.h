@@ -3,7 +3,11 @@
 
 #include <QListWidget>
 
+#include <vector>
+
 namespace tintora {
+
+class ListRowDelegate;
 
 class DirectoryList : public QListWidget {
     Q_OBJECT
@@ -29,7 +33,10 @@ private:
     void openItem(QListWidgetItem* item);
     void fill();
 
+    ListRowDelegate* m_rows;
     QString m_path;
+    // The paths of the first rows: the drive's root down to the shown directory.
+    std::vector<QString> m_levels;
 };
 
 }  // namespace tintora

@@ -1,44 +1,36 @@
 #include "platform/file_list.h"
 
+#include "platform/directory_entries.h"
+#include "platform/list_rows.h"
+#include "platform/name_order.h"
+
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace tintora {
 
 namespace {
 
-QRegularExpression wildcard(const QString& pattern)
+// One expression for all of the ';'-separated patterns, each matched without case. A pattern
+// ending in ".*" also matches names without that extension, so "*.*" lists every file and
+// "notes.*" lists "notes" too.
+QRegularExpression expressionFor(const QString& patterns)
 {
-    return QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
-                              QRegularExpression::CaseInsensitiveOption);
-}
-
-// A pattern ending in ".*" also matches names without that extension, so "*.*"
-// lists every file and "notes.*" lists "notes" too.
-bool matchesOne(const QString& name, const QString& pattern)
-{
-    if (wildcard(pattern).match(name).hasMatch())
-        return true;
-    return pattern.endsWith(QLatin1String(".*"))
-        && wildcard(pattern.chopped(2)).match(name).hasMatch();
-}
-
-// Several patterns are separated by ';'.
-bool matches(const QString& name, const QString& patterns)
-{
-    const QStringList parts = patterns.split(';', Qt::SkipEmptyParts);
-    return std::any_of(parts.begin(), parts.end(),
-                       [&](const QString& part) { return matchesOne(name, part.trimmed()); });
-}
-
-bool lessIgnoringCase(const QString& a, const QString& b)
-{
-    const int order = QString::compare(a, b, Qt::CaseInsensitive);
-    return order != 0 ? order < 0 : a < b;
+    QStringList alternatives;
+    for (const QString& part : patterns.split(';', Qt::SkipEmptyParts)) {
+        const QString pattern = part.trimmed();
+        alternatives << QRegularExpression::wildcardToRegularExpression(pattern);
+        if (pattern.endsWith(QLatin1String(".*")))
+            alternatives << QRegularExpression::wildcardToRegularExpression(pattern.chopped(2));
+    }
+    if (alternatives.isEmpty())
+        return QRegularExpression(QStringLiteral("(?!)"));  // matches nothing
+    QRegularExpression expression(QStringLiteral("(?:%1)").arg(alternatives.join(QStringLiteral(")|(?:"))),
+                                  QRegularExpression::CaseInsensitiveOption);
+    expression.optimize();
+    return expression;
 }
 
 }  // namespace
@@ -46,6 +38,7 @@ bool lessIgnoringCase(const QString& a, const QString& b)
 FileList::FileList(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(m_rows = new ListRowDelegate(this));
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (selectedIndex() >= 0)
             emit clicked();
@@ -131,12 +124,12 @@ QString FileList::entry(int index) const
 void FileList::refill()
 {
     clear();
+    const QRegularExpression matching = expressionFor(m_pattern);
     // Unreadable directories simply list nothing; the directory list reports them.
-    QStringList names = QDir(m_path).entryList(QDir::Files);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [this](const QString& name) { return !matches(name, m_pattern); }),
-                names.end());
-    std::sort(names.begin(), names.end(), lessIgnoringCase);
+    QStringList names = entryNames(m_path, EntryKind::File);
+    names.removeIf([&](const QString& name) { return !matching.match(name).hasMatch(); });
+    sortIgnoringCase(names);
+    m_rows->forgetRowSize();
     addItems(names);
 }
 

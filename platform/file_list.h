@@ -5,6 +5,8 @@
 
 namespace tintora {
 
+class ListRowDelegate;
+
 class FileList : public QListWidget {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ protected:
 private:
     void refill();
 
+    ListRowDelegate* m_rows;
     QString m_path;
     QString m_pattern = QStringLiteral("*.*");
 };

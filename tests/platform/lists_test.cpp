@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -262,6 +263,8 @@ TEST_F(FileListFilesTest, ListsRegularVisibleFilesMatchingThePatternIgnoringCase
         {"readme.*", {"README"}},
         {"?.txt", {"c.txt"}},
         {"*.gif", {}},
+        {" *.txt ; readme.* ", {"c.txt", "README"}},
+        {";", {}},
     };
     for (const Case& c : cases) {
         m_list.setSelectedIndex(0);
@@ -356,6 +359,44 @@ TEST_F(FileListFilesTest, ADoubleClickGivesNothingMoreThanItsClick)
     EXPECT_EQ(m_list.selectedIndex(), 0);
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_TRUE(m_host.isVisible());
+}
+
+// How far the list scrolls sideways: the width of all that it shows.
+int reachOf(QListWidget& list)
+{
+    return list.horizontalScrollBar()->maximum() + list.viewport()->width();
+}
+
+TEST_F(ListsTest, ALongNameScrollsIntoViewWholeInEitherListAndAtAnyFont)
+{
+    const QString longName = QStringLiteral("the name far too long for the list, with Wide Letters WWWWWWWW and more");
+    touch("a/top/" + longName + ".bmp");
+    ASSERT_TRUE(QDir(dir("a/top")).mkdir(longName));
+    FileList files(&m_host);
+    DirectoryList dirs(&m_host);
+    // Qt's own measure of each entry, as a list that measures every row has it.
+    QListWidget measured(&m_host);
+    measured.addItems(texts(files));
+    for (QListWidget* list : std::initializer_list<QListWidget*>{&files, &dirs, &measured})
+        show(*list);
+    const int level = 2 * 8;  // the subdirectories of "top" sit two levels in
+
+    for (const int points : {0, 20}) {
+        if (points > 0) {
+            QFont larger = files.font();
+            larger.setPointSize(points);
+            for (QListWidget* list : std::initializer_list<QListWidget*>{&files, &dirs, &measured})
+                list->setFont(larger);
+            QCoreApplication::processEvents();
+        }
+        const QFontMetrics metrics(files.font());
+        EXPECT_GE(reachOf(files), reachOf(measured)) << points;
+        EXPECT_GE(reachOf(files), metrics.horizontalAdvance(longName + ".bmp")) << points;
+        EXPECT_GE(reachOf(dirs), level + dirs.iconSize().width() + metrics.horizontalAdvance(longName)) << points;
+        // Every row as high as a row that Qt measured.
+        EXPECT_EQ(files.visualItemRect(files.item(0)).height(), measured.visualItemRect(measured.item(0)).height())
+            << points;
+    }
 }
 
 TEST_F(DriveListTest, StartsAtTheCurrentDriveWithoutChange)
