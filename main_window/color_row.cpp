@@ -104,4 +104,12 @@ ColorValue ColorRow::newColor() const
     return colorInBoxes(*m_txtNewRed, *m_txtNewGreen, *m_txtNewBlue);
 }
 
+void ColorRow::setNewColor(ColorValue color)
+{
+    const ColorComponents parts = splitColor(color);
+    m_txtNewRed->setText(countString(parts.red));
+    m_txtNewGreen->setText(countString(parts.green));
+    m_txtNewBlue->setText(countString(parts.blue));
+}
+
 }  // namespace tintora

@@ -30,6 +30,8 @@ public:
     // The colors the old and the new boxes spell.
     ColorValue oldColor() const;
     ColorValue newColor() const;
+    // Spells color in the new boxes; the swatch keeps its color until previewed.
+    void setNewColor(ColorValue color);
 
     TextBox* txtFreq() const { return m_txtFreq; }
     CheckBox* chkColor() const { return m_chkColor; }

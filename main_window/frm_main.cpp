@@ -5,6 +5,8 @@
 #include "platform/picture_surface.h"
 #include "platform/text_box.h"
 
+#include <QMenu>
+
 namespace tintora {
 
 frmMain::frmMain()
@@ -15,7 +17,10 @@ frmMain::frmMain()
     setFocusChain();
     connectHandlers();
     acceptFileDrops();
+    createRulesMenu();
 }
+
+frmMain::~frmMain() = default;
 
 void frmMain::findControls(const ControlIndex& controls)
 {

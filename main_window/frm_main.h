@@ -2,17 +2,22 @@
 // The main window: the tile views, the color grid and the four commands.
 
 #include "main_window/color_row.h"
+#include "engine/conversion.h"
 #include "engine/tile.h"
 #include "platform/control_table.h"
 #include "platform/form_window.h"
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+class QAction;
+class QContextMenuEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QMenu;
 
 namespace tintora {
 
@@ -33,6 +38,7 @@ class frmMain : public FormWindow {
     Q_OBJECT
 public:
     frmMain();
+    ~frmMain() override;
 
     // Row i of the color grid, 0 to 9.
     const ColorRow& row(int i) const { return m_rows.at(static_cast<std::size_t>(i)); }
@@ -66,12 +72,25 @@ public:
     void cmdSave_Click();
     void cmdExit_Click();
 
+    // The context menu's commands, which the shortcuts reach as well.
+    QMenu* mnuRules() const { return m_mnuRules.get(); }
+    QAction* mnuSaveRules() const { return m_mnuSaveRules; }
+    QAction* mnuApplyRules() const { return m_mnuApplyRules; }
+    void mnuSaveRules_Click();
+    void mnuApplyRules_Click();
+    // Writes the checked rows that change their color as a recipe; a failure is reported.
+    bool saveRulesNamed(const QString& name);
+    // Puts a recipe's new colors into the rows of its old colors, checked and previewed, and
+    // says how many rules found no row; a recipe that cannot be read is reported and changes nothing.
+    bool applyRulesNamed(const QString& name);
+
 protected:
     // A dropped file is loaded as if the load dialog had handed off its name.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void findControls(const ControlIndex& controls);
@@ -79,6 +98,10 @@ private:
     void connectHandlers();
     void acceptFileDrops();
     void takeFileDrop(QDropEvent& event);
+    void createRulesMenu();
+    void updateRulesMenu();
+    bool isFilled(const ColorRow& shown) const;
+    std::vector<ConversionRule> changingRules() const;
 
     void showEditingLayout();
     Tile loadedTile() const;
@@ -98,6 +121,10 @@ private:
     PictureSurface* m_picOldTiles = nullptr;
     Label* m_lblNewTiles = nullptr;
     PictureSurface* m_picNewTiles = nullptr;
+    // Not a child: the window's children are its controls and nothing else.
+    std::unique_ptr<QMenu> m_mnuRules;
+    QAction* m_mnuSaveRules = nullptr;
+    QAction* m_mnuApplyRules = nullptr;
 };
 
 }  // namespace tintora

@@ -3,6 +3,7 @@
 // however the test leaves it.
 
 #include "platform/drives.h"
+#include "platform/file_dialog.h"
 #include "platform/form_window.h"
 #include "platform/message_box.h"
 
@@ -25,6 +26,7 @@ public:
 using MessageSinkGuard = SeamGuard<MessageSink, &setMessageSink>;
 using ProgramEndGuard = SeamGuard<ProgramEndSink, &setProgramEndSink>;
 using DriveProviderGuard = SeamGuard<DriveProvider, &setDriveProvider>;
+using FileDialogGuard = SeamGuard<FileDialogSink, &setFileDialogSink>;
 
 // Adds every message box shown during its lifetime to messages, as "title: text".
 // Declare it after the list, so that the sink goes before the list it fills.

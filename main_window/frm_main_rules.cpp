@@ -1,0 +1,156 @@
+// The rows' rules kept as a recipe file, and a recipe's rules put back into the rows, through the
+// window's context menu.
+
+#include "main_window/frm_main.h"
+
+#include "platform/check_box.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "platform/recipe_file.h"
+#include "platform/text_box.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+namespace tintora {
+
+namespace {
+
+const QString SaveRulesTitle = QStringLiteral("Save Rules");
+const QString ApplyRulesTitle = QStringLiteral("Apply Rules");
+
+FileDialogRequest recipeDialog(FileDialogRequest::Purpose purpose, const QString& title)
+{
+    return {.purpose = purpose,
+            .title = title,
+            .nameFilters = {QStringLiteral("Tintora recipes (*.tintora-recipe)"), QStringLiteral("All files (*)")},
+            .defaultSuffix = QStringLiteral("tintora-recipe")};
+}
+
+QString rulesCount(int n)
+{
+    return n == 1 ? QStringLiteral("1 rule") : QStringLiteral("%1 rules").arg(n);
+}
+
+}  // namespace
+
+void frmMain::createRulesMenu()
+{
+    m_mnuSaveRules = new QAction(QStringLiteral("Save Rules As\u2026"), this);
+    m_mnuSaveRules->setObjectName(QStringLiteral("mnuSaveRules"));
+    m_mnuSaveRules->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_mnuApplyRules = new QAction(QStringLiteral("Apply Rules\u2026"), this);
+    m_mnuApplyRules->setObjectName(QStringLiteral("mnuApplyRules"));
+    m_mnuApplyRules->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    // On the window too, so that the shortcuts work while the menu is closed.
+    addAction(m_mnuSaveRules);
+    addAction(m_mnuApplyRules);
+    connect(m_mnuSaveRules, &QAction::triggered, this, &frmMain::mnuSaveRules_Click);
+    connect(m_mnuApplyRules, &QAction::triggered, this, &frmMain::mnuApplyRules_Click);
+
+    m_mnuRules = std::make_unique<QMenu>();
+    m_mnuRules->setObjectName(QStringLiteral("mnuRules"));
+    m_mnuRules->addAction(m_mnuSaveRules);
+    m_mnuRules->addAction(m_mnuApplyRules);
+
+    // A disabled action takes no shortcut, so its state follows every change to the rows.
+    for (const ColorRow& shown : m_rows) {
+        connect(shown.chkColor(), &CheckBox::toggled, this, &frmMain::updateRulesMenu);
+        for (TextBox* box : {shown.txtNewRed(), shown.txtNewGreen(), shown.txtNewBlue()}) {
+            connect(box, &TextBox::textChanged, this, &frmMain::updateRulesMenu);
+        }
+    }
+    updateRulesMenu();
+}
+
+void frmMain::updateRulesMenu()
+{
+    m_mnuSaveRules->setEnabled(!changingRules().empty());
+}
+
+// Free face, the labels and the disabled controls pass the right button on to the window; the
+// boxes one types in keep their own editing menu.
+void frmMain::contextMenuEvent(QContextMenuEvent* event)
+{
+    updateRulesMenu();
+    m_mnuRules->popup(event->globalPos());
+    event->accept();
+}
+
+bool frmMain::isFilled(const ColorRow& shown) const
+{
+    // Before the first load the rows hold their starting zeros, which are no counted color.
+    return m_txtIntro->isHidden() && shown.chkColor()->isEnabled();
+}
+
+std::vector<ConversionRule> frmMain::changingRules() const
+{
+    std::vector<ConversionRule> rules;
+    for (const ColorRow& shown : m_rows) {
+        if (isFilled(shown) && shown.chkColor()->value() == 1 && shown.newColor() != shown.oldColor()) {
+            rules.push_back({shown.oldColor(), shown.newColor()});
+        }
+    }
+    return rules;
+}
+
+void frmMain::mnuSaveRules_Click()
+{
+    if (changingRules().empty()) {
+        return;
+    }
+    if (const std::optional<QString> name =
+            askFileName(this, recipeDialog(FileDialogRequest::Purpose::Save, QStringLiteral("Save Rules As")))) {
+        saveRulesNamed(*name);
+    }
+}
+
+bool frmMain::saveRulesNamed(const QString& name)
+{
+    const QString error = saveRecipeFile(changingRules(), name);
+    if (!error.isEmpty()) {
+        showMessage(this, SaveRulesTitle, error);
+        return false;
+    }
+    return true;
+}
+
+void frmMain::mnuApplyRules_Click()
+{
+    if (const std::optional<QString> name =
+            askFileName(this, recipeDialog(FileDialogRequest::Purpose::Open, ApplyRulesTitle))) {
+        applyRulesNamed(*name);
+    }
+}
+
+bool frmMain::applyRulesNamed(const QString& name)
+{
+    const RecipeLoad recipe = loadRecipeFile(name);
+    if (!recipe.ok()) {
+        showMessage(this, ApplyRulesTitle, recipe.error);
+        return false;
+    }
+    int matched = 0;
+    // In file order, so that a later rule for the same old color wins, as in a conversion.
+    for (const ConversionRule& rule : recipe.rules) {
+        for (int i = 0; i < ColorRows; ++i) {
+            ColorRow& shown = m_rows[static_cast<std::size_t>(i)];
+            if (isFilled(shown) && shown.oldColor() == rule.oldColor) {
+                shown.setNewColor(rule.newColor);
+                shown.chkColor()->setValue(1);
+                cmdOK_Click(i);
+                ++matched;
+                break;
+            }
+        }
+    }
+    const int unmatched = static_cast<int>(recipe.rules.size()) - matched;
+    if (unmatched > 0) {
+        showMessage(this, ApplyRulesTitle,
+                    QStringLiteral("%1 matched a color of this tile; %2 did not.").arg(rulesCount(matched)).arg(unmatched));
+    }
+    return true;
+}
+
+}  // namespace tintora

@@ -1,0 +1,106 @@
+// Recipe files: written atomically and read back; a file that is no recipe is refused with why.
+
+#include "platform/recipe_file.h"
+
+#include "engine/recipe.h"
+#include "support/scratch_dirs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tintora {
+namespace {
+
+QByteArray contentsOf(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+const std::vector<ConversionRule> Swap = {{makeColor(170, 60, 40), makeColor(60, 90, 150)},
+                                          {makeColor(60, 90, 150), makeColor(170, 60, 40)}};
+
+TEST(RecipeFileTest, WrittenRulesReadBackInOrder)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("swap.tintora-recipe"));
+    EXPECT_EQ(saveRecipeFile(Swap, name), QString());
+    EXPECT_EQ(contentsOf(name), QByteArray("tintora-recipe 1\n170,60,40 -> 60,90,150\n60,90,150 -> 170,60,40\n"));
+    const RecipeLoad read = loadRecipeFile(name);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_EQ(read.rules, Swap);
+    // Writing again replaces the file whole and leaves nothing beside it.
+    EXPECT_EQ(saveRecipeFile(std::span(Swap).first(1), name), QString());
+    EXPECT_EQ(loadRecipeFile(name).rules, std::vector<ConversionRule>(Swap.begin(), Swap.begin() + 1));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"swap.tintora-recipe"});
+}
+
+TEST(RecipeFileTest, AFailedWriteKeepsTheOldFile)
+{
+    // A read-only file system refuses root too; without the right to mount, a read-only directory does.
+    test::TmpfsMount mount(QStringLiteral("size=1m"));
+    QTemporaryDir scratch;
+    const QString dir = mount.mounted() ? mount.path() : scratch.path();
+    const QString name = dir + QStringLiteral("/kept.tintora-recipe");
+    ASSERT_EQ(saveRecipeFile(Swap, name), QString());
+    const QByteArray before = contentsOf(name);
+    if (mount.mounted()) {
+        ASSERT_EQ(mount.remount(QStringLiteral("ro")), QString());
+    } else if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only directories: " << mount.error().toStdString();
+    } else {
+        ASSERT_EQ(chmod(QFile::encodeName(dir).constData(), 0555), 0);
+    }
+    const QString error = saveRecipeFile({}, name);
+    chmod(QFile::encodeName(dir).constData(), 0755);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot save \"") + name + "\": ")) << error.toStdString();
+    EXPECT_EQ(contentsOf(name), before);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.tintora-recipe"});
+}
+
+TEST(RecipeFileTest, WhatCannotBeReadIsRefusedWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("bad.tintora-recipe"));
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        QByteArray bytes;  // written to text when not empty
+        QString file;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a bad rule", "tintora-recipe 1\n# warm\n170,60 -> 1,2,3\n", text, "line 3: expected R,G,B -> R,G,B."},
+        {"a component too large", "tintora-recipe 1\n\n\n\n1,2,256 -> 1,2,3\n", text, "line 5: 256 is not a component (0 to 255)."},
+        {"no header", "1,2,3 -> 4,5,6\n", text, "line 1: expected the header \"tintora-recipe 1\"."},
+        {"a missing file", {}, dir.filePath(QStringLiteral("missing")), "no such file."},
+        {"a directory", {}, dir.path(), "it is not a file."},
+        {"a named pipe", {}, fifo, "it is not a file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.isEmpty()) {
+            writeBytes(c.file, c.bytes);
+        }
+        const RecipeLoad read = loadRecipeFile(c.file);
+        EXPECT_EQ(read.error, QStringLiteral("Cannot read the recipe \"%1\": %2").arg(c.file, c.why));
+        EXPECT_TRUE(read.rules.empty());
+    }
+}
+
+}  // namespace
+}  // namespace tintora
