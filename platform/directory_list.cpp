@@ -133,7 +133,6 @@ void DirectoryList::openItem(QListWidgetItem* item)
 void DirectoryList::fill()
 {
     clear();
-    m_rows->forgetRowSize();
     m_levels.clear();
     QStringList levelNames;
     for (auto& [dirPath, name] : ancestorsOf(m_path)) {
@@ -143,6 +142,7 @@ void DirectoryList::fill()
     QStringList names = entryNames(m_path, EntryKind::Directory);
     sortIgnoringCase(names);
     // Added in two batches: one item at a time, each insertion costs Qt more as the list grows.
+    m_rows->setEntries(levelNames + names);
     addItems(levelNames);
     addItems(names);
     setCurrentRow(static_cast<int>(m_levels.size()) - 1);

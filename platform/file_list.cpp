@@ -129,7 +129,7 @@ void FileList::refill()
     QStringList names = entryNames(m_path, EntryKind::File);
     names.removeIf([&](const QString& name) { return !matching.match(name).hasMatch(); });
     sortIgnoringCase(names);
-    m_rows->forgetRowSize();
+    m_rows->setEntries(names);
     addItems(names);
 }
 

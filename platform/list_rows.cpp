@@ -43,6 +43,12 @@ ListRowDelegate::ListRowDelegate(QListWidget* list) : QStyledItemDelegate(list),
     list->installEventFilter(this);
 }
 
+void ListRowDelegate::setEntries(QStringList entries)
+{
+    m_entries = std::move(entries);
+    m_rowSize = QSize();
+}
+
 void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const
 {
@@ -61,20 +67,20 @@ QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 bool ListRowDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        forgetRowSize();
+        m_rowSize = QSize();
     // Not the base's filter: that one is for editors, and the list is none.
     return QObject::eventFilter(watched, event);
 }
 
 QSize ListRowDelegate::measureRows(const QStyleOptionViewItem& option) const
 {
-    if (m_list->count() == 0)
+    if (m_entries.isEmpty())
         return {};
     TextWidths widths(option.font);
     int widestRow = 0;
     int widest = -1;
-    for (int row = 0; row < m_list->count(); ++row) {
-        const int width = indentOf(row) + widths.of(m_list->item(row)->text());
+    for (int row = 0; row < m_entries.size(); ++row) {
+        const int width = indentOf(row) + widths.of(m_entries[row]);
         if (width > widest) {
             widest = width;
             widestRow = row;

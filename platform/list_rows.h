@@ -1,6 +1,7 @@
 #pragma once
 // Rows for lists that may hold tens of thousands of names.
 
+#include <QStringList>
 #include <QStyledItemDelegate>
 
 class QListWidget;
@@ -14,8 +15,9 @@ class ListRowDelegate : public QStyledItemDelegate {
 public:
     explicit ListRowDelegate(QListWidget* list);
 
-    // The entries changed; they are measured again when the list is next laid out.
-    void forgetRowSize() { m_rowSize = QSize(); }
+    // The rows' texts, in order, each time the list is filled; they are measured when the
+    // list is next laid out.
+    void setEntries(QStringList entries);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -29,6 +31,7 @@ private:
     QSize measureRows(const QStyleOptionViewItem& option) const;
 
     QListWidget* m_list;
+    QStringList m_entries;
     mutable QSize m_rowSize;
 };
 
