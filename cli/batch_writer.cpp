@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,9 +14,8 @@
 namespace tintora {
 namespace {
 
-// Enough files to make the shared flush pay for itself, little enough that a batch
-// of big pictures does not hold much disk twice over.
-constexpr std::size_t GroupFiles = 256;
+// A flush costs about the same for one file as for a thousand, so a group is limited only
+// by how much disk a batch of big pictures may hold twice over.
 constexpr qint64 GroupBytes = qint64{256} * 1024 * 1024;
 
 QString systemError(int error)
@@ -41,16 +41,39 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// Up to this many files, flushing each costs less than flushing their file system, which
+// also waits for every other program's unwritten data there.
+constexpr std::size_t FewFiles = 16;
+
+void flushFile(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+}
+
 // One syncfs per file system that holds one of `paths`.
 void flushFileSystems(const std::vector<QByteArray>& paths)
 {
-    std::set<dev_t> flushed;
+    std::set<QByteArray> folders;
     for (const QByteArray& path : paths) {
+        folders.insert(folderOf(path));
+    }
+    std::set<dev_t> flushed;
+    for (const QByteArray& folder : folders) {
         struct stat st {};
-        if (::stat(path.constData(), &st) != 0 || !flushed.insert(st.st_dev).second) {
+        if (::stat(folder.constData(), &st) != 0 || !flushed.insert(st.st_dev).second) {
             continue;
         }
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
             ::syncfs(fd);
             ::close(fd);
@@ -76,8 +99,9 @@ QByteArray BatchWriter::temporaryNameFor(const QByteArray& target)
         n = ++m_counter;
     }
     // Hidden, and named after its target and this process, so a stray one explains itself.
-    return QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".tintora-" +
-           QByteArray::number(::getpid()) + "-" + QByteArray::number(n);
+    static const QByteArray pid = QByteArray::number(::getpid());
+    return QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".tintora-" + pid +
+           "-" + QByteArray::number(n);
 }
 
 QString BatchWriter::stage(int id, const QString& target, const QByteArray& bytes)
@@ -99,9 +123,14 @@ QString BatchWriter::stage(int id, const QString& target, const QByteArray& byte
     }
     const bool written = writeAll(fd, bytes);
     const int writeError = errno;
+    // Starts the disk write now, without waiting for it, so that the group's flush finds
+    // little left to do.
+    if (written) {
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
     const bool closed = ::close(fd) == 0;
     const int closeError = errno;
-    bool groupFull = false;
+    std::vector<Staged> fullGroup;
     {
         const std::lock_guard lock(m_mutex);
         std::erase(m_writing, temporary);
@@ -111,28 +140,29 @@ QString BatchWriter::stage(int id, const QString& target, const QByteArray& byte
         }
         m_staged.push_back({id, temporary, targetPath});
         m_stagedBytes += bytes.size();
-        groupFull = m_staged.size() >= GroupFiles || m_stagedBytes >= GroupBytes;
+        if (m_stagedBytes >= GroupBytes) {
+            fullGroup.swap(m_staged);
+            m_stagedBytes = 0;
+        }
     }
-    if (groupFull) {
-        commit();
+    if (!fullGroup.empty()) {
+        commit(std::move(fullGroup));
     }
     return QString();
 }
 
-void BatchWriter::commit()
+void BatchWriter::commit(std::vector<Staged> group)
 {
     const std::lock_guard commitLock(m_commitMutex);
-    std::vector<Staged> group;
-    {
-        const std::lock_guard lock(m_mutex);
-        group.swap(m_staged);
-        m_stagedBytes = 0;
-    }
     std::vector<QByteArray> temporaries;
     for (const Staged& s : group) {
         temporaries.push_back(s.temporary);
     }
-    flushFileSystems(temporaries);
+    if (temporaries.size() <= FewFiles) {
+        std::for_each(temporaries.begin(), temporaries.end(), flushFile);
+    } else {
+        flushFileSystems(temporaries);
+    }
     for (const Staged& s : group) {
         if (::rename(s.temporary.constData(), s.target.constData()) != 0) {
             const int error = errno;
@@ -140,17 +170,30 @@ void BatchWriter::commit()
             m_settled(s.id, QStringLiteral("it could not be put in place (%1)").arg(systemError(error)));
             continue;
         }
-        m_committedDirs.push_back(s.target);
+        m_committedFolders.insert(folderOf(s.target));
         m_settled(s.id, QString());
     }
 }
 
 void BatchWriter::finish()
 {
-    commit();
+    std::vector<Staged> group;
+    {
+        const std::lock_guard lock(m_mutex);
+        group.swap(m_staged);
+        m_stagedBytes = 0;
+    }
+    commit(std::move(group));
+    // The renames are entries of the folders; flushing those makes them last too.
     const std::lock_guard commitLock(m_commitMutex);
-    flushFileSystems(m_committedDirs);
-    m_committedDirs.clear();
+    for (const QByteArray& folder : m_committedFolders) {
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    m_committedFolders.clear();
 }
 
 void BatchWriter::discard()

@@ -6,13 +6,15 @@
 
 #include <functional>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace tintora {
 
 // Each file is first written to a temporary file beside its target. A group of them is flushed
-// to disk together, one syncfs per file system, and only then renamed over the targets, so a
-// target is only ever replaced by a complete, durable file.
+// to disk together (one syncfs per file system, or each file on its own when there are only a
+// few) and only then renamed over the targets, so a target is only ever replaced by a
+// complete, durable file.
 class BatchWriter {
 public:
     // Told of every staged file once its rename was tried: an empty error means it is in place.
@@ -23,7 +25,7 @@ public:
 
     // Writes `bytes` for `target` into a temporary file; an existing target's permissions carry
     // over. Returns the empty text, or why it could not be written (then nothing is left behind).
-    // A full group is committed on the way.
+    // A full group is committed on the way, by the call that filled it.
     QString stage(int id, const QString& target, const QByteArray& bytes);
 
     // Flushes and renames everything staged so far, then makes the renames durable too.
@@ -39,7 +41,7 @@ private:
         QByteArray target;
     };
 
-    void commit();
+    void commit(std::vector<Staged> group);
     QByteArray temporaryNameFor(const QByteArray& target);
 
     Settled m_settled;
@@ -49,7 +51,7 @@ private:
     std::vector<Staged> m_staged;       // temporaries complete and waiting for their group
     qint64 m_stagedBytes = 0;
     unsigned m_counter = 0;
-    std::vector<QByteArray> m_committedDirs;  // for the final flush of the renames
+    std::set<QByteArray> m_committedFolders;  // for the final flush of the renames
 };
 
 }  // namespace tintora

@@ -22,9 +22,10 @@ std::int64_t recolorPalette(QImage& picture, std::span<const ConversionRule> rul
         table[i] = (table[i] & AlphaMask) | (toQRgb(recolored[i]) & ~AlphaMask);
     }
     std::int64_t changedPixels = 0;
+    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         const uchar* line = picture.constScanLine(y);
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             changedPixels += line[x] < changed.size() && changed[line[x]];
         }
     }
@@ -34,15 +35,17 @@ std::int64_t recolorPalette(QImage& picture, std::span<const ConversionRule> rul
 
 std::int64_t recolorTrueColor(QImage& picture, std::span<const ConversionRule> rules)
 {
-    std::vector<ColorValue> row(picture.width());
+    const int width = picture.width();
+    const int height = picture.height();
+    std::vector<ColorValue> row(width);
     std::int64_t changedPixels = 0;
-    for (int y = 0; y < picture.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             row[x] = fromQRgb(line[x]);
         }
         changedPixels += convertColors(row, rules);
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             line[x] = (line[x] & AlphaMask) | (toQRgb(row[x]) & ~AlphaMask);
         }
     }
@@ -77,11 +80,22 @@ std::int64_t recolorPicture(QImage& picture, std::span<const ConversionRule> rul
 
 std::vector<ColorValue> pictureColors(const QImage& picture)
 {
+    const int width = picture.width();
+    const int height = picture.height();
     std::vector<ColorValue> colors;
-    colors.reserve(static_cast<std::size_t>(picture.width()) * picture.height());
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            colors.push_back(fromQRgb(picture.pixel(x, y)));
+    colors.reserve(static_cast<std::size_t>(width) * height);
+    const QList<QRgb> table = picture.colorTable();
+    for (int y = 0; y < height; ++y) {
+        if (picture.format() == QImage::Format_Indexed8) {
+            const uchar* line = picture.constScanLine(y);
+            for (int x = 0; x < width; ++x) {
+                colors.push_back(line[x] < table.size() ? fromQRgb(table[line[x]]) : 0);
+            }
+        } else {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                colors.push_back(fromQRgb(line[x]));
+            }
         }
     }
     return colors;

@@ -52,12 +52,11 @@ QString colorText(ColorValue color)
     return QStringLiteral("%1,%2,%3").arg(c.red).arg(c.green).arg(c.blue);
 }
 
-// The path a file is known by whichever way it was named, for telling inputs and outputs apart.
-QString canonicalPath(const QString& folder, const QString& fileName)
+// The path a folder is known by whichever way it was named, for telling inputs and outputs apart.
+QString canonicalFolder(const QString& folder)
 {
     const QFileInfo dir(folder);
-    const QString base = dir.exists() ? dir.canonicalFilePath() : dir.absoluteFilePath();
-    return QDir(base).filePath(fileName);
+    return dir.exists() ? dir.canonicalFilePath() : dir.absoluteFilePath();
 }
 
 class RecolorRun {
@@ -68,10 +67,13 @@ public:
           m_changedOf(request.files.size(), 0), m_dryRunLines(request.files.size())
     {
         for (const QString& file : request.files) {
-            const QString canonical = QFileInfo(file).canonicalFilePath();
-            if (!canonical.isEmpty()) {
-                m_inputs.insert(canonical);
+            m_canonicalInputs.push_back(QFileInfo(file).canonicalFilePath());
+            if (!m_canonicalInputs.back().isEmpty()) {
+                m_inputs.insert(m_canonicalInputs.back());
             }
+        }
+        if (request.outputDir) {
+            m_canonicalOutputDir = canonicalFolder(*request.outputDir);
         }
     }
 
@@ -100,7 +102,9 @@ private:
     std::vector<std::int64_t> m_changedOf;     // by file, until its write is settled
     std::vector<QStringList> m_dryRunLines;  // by file, printed in the inputs' order
 
+    std::vector<QString> m_canonicalInputs;  // by file; empty for one that does not exist
     std::set<QString> m_inputs;
+    QString m_canonicalOutputDir;
     std::mutex m_claimMutex;
     std::set<QString> m_claimed;  // outputs already promised to an input
 };
@@ -187,8 +191,10 @@ std::optional<QString> RecolorRun::targetFor(int id, const PictureOutput& output
     const QString& name = m_request.files[id];
     const QString folder = m_request.outputDir ? *m_request.outputDir : QFileInfo(name).path();
     const QString target = QDir(folder).filePath(output.fileName);
-    const QString canonical = canonicalPath(folder, output.fileName);
-    const bool itself = canonical == QFileInfo(name).canonicalFilePath();
+    const QString canonicalDir =
+        m_request.outputDir ? m_canonicalOutputDir : QFileInfo(m_canonicalInputs[id]).path();
+    const QString canonical = canonicalDir + QLatin1Char('/') + output.fileName;
+    const bool itself = canonical == m_canonicalInputs[id];
     if (m_request.outputDir && m_inputs.contains(canonical)) {
         fail(id, QStringLiteral("Cannot save \"%1\": it is one of the input files.").arg(target));
         return std::nullopt;

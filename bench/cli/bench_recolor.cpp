@@ -1,0 +1,141 @@
+// `tintora recolor` end to end as a process, against ImageMagick's mogrify and convert doing
+// the same five replacements, after checking that both give the same pixels.
+
+#include "bench/median_reporter.h"
+#include "engine/recipe.h"
+#include "quiet_run.h"
+#include "recolor_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+namespace tintora::bench {
+namespace {
+
+constexpr int TileCount = 1000;
+constexpr int SheetSize = 4096;
+
+// Debian's own program, ahead of whatever else PATH may put first under the same name.
+std::string magickProgram(const std::string& name)
+{
+    const std::string packaged = "/usr/bin/" + name;
+    return QFile::exists(QString::fromStdString(packaged)) ? packaged : name;
+}
+
+struct Workload {
+    std::string label;
+    std::function<std::vector<std::string>(const QString& outDir)> tintora;
+    std::function<std::vector<std::string>(const QString& outDir)> magick;
+};
+
+// Both programs write into an empty folder of their own, so neither replaces files.
+bool runInto(const std::vector<std::string>& argv, const QString& outDir)
+{
+    QDir(outDir).removeRecursively();
+    QDir().mkpath(outDir);
+    return runQuietly(argv) == 0;
+}
+
+void registerRun(const std::string& name, const QString& outDir,
+                 std::function<std::vector<std::string>(const QString&)> command, int repetitions)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [outDir, command](benchmark::State& state) {
+        static int run = 0;
+        for (auto _ : state) {
+            // A new folder each time, and nothing left unwritten from before, so that no run
+            // pays for removing or flushing another's files.
+            const QString folder = outDir + QStringLiteral("_%1").arg(++run);
+            QDir().mkpath(folder);
+            ::sync();
+            const auto start = std::chrono::steady_clock::now();
+            const int status = runQuietly(command(folder));
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (status != 0) {
+                state.SkipWithError("the program failed");
+            }
+        }
+    })
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+}  // namespace tintora::bench
+
+int main(int argc, char** argv)
+{
+    using namespace tintora;
+    using namespace tintora::bench;
+
+    QTemporaryDir scratch;
+    const QString root = scratch.path();
+    const std::vector<ConversionRule> rules = fiveRules();
+    const std::string recipe = QDir(root).filePath(QStringLiteral("five.tintora-recipe")).toStdString();
+    {
+        QFile file(QString::fromStdString(recipe));
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray::fromStdString(recipeText(rules)));
+    }
+    const std::vector<std::string> tiles = writeTiles(root + QStringLiteral("/tiles"), TileCount);
+    const std::string sheet = writeSheet(root + QStringLiteral("/sheet"), SheetSize);
+    const std::vector<std::string> replacements = magickReplacements(rules);
+
+    const Workload workloads[] = {
+        {"recolor_tiles",
+         [&](const QString& out) {
+             std::vector<std::string> a{TINTORA_APP, "recolor", recipe};
+             a.insert(a.end(), tiles.begin(), tiles.end());
+             a.insert(a.end(), {"-o", out.toStdString()});
+             return a;
+         },
+         [&](const QString& out) {
+             std::vector<std::string> a{magickProgram("mogrify"), "-path", out.toStdString()};
+             a.insert(a.end(), replacements.begin(), replacements.end());
+             a.insert(a.end(), tiles.begin(), tiles.end());
+             return a;
+         }},
+        {"recolor_sheet",
+         [&](const QString& out) { return std::vector<std::string>{TINTORA_APP, "recolor", recipe, sheet, "-o", out.toStdString()}; },
+         [&](const QString& out) {
+             std::vector<std::string> a{magickProgram("convert"), sheet};
+             a.insert(a.end(), replacements.begin(), replacements.end());
+             a.push_back(QDir(out).filePath(QStringLiteral("sheet.bmp")).toStdString());
+             return a;
+         }},
+    };
+
+    for (const Workload& w : workloads) {
+        const QString ours = root + QStringLiteral("/out_tintora_") + QString::fromStdString(w.label);
+        const QString theirs = root + QStringLiteral("/out_magick_") + QString::fromStdString(w.label);
+        QString why;
+        if (!runInto(w.tintora(ours), ours) || !runInto(w.magick(theirs), theirs) || !samePictures(ours, theirs, why)) {
+            std::fprintf(stderr, "%s: the outputs do not agree (%s)\n", w.label.c_str(), qPrintable(why));
+            return 1;
+        }
+        registerRun(w.label + "/tintora", ours, w.tintora, 9);
+        registerRun(w.label + "/magick", theirs, w.magick, 5);
+    }
+
+    const std::map<std::string, double> medians = runBenchmarksForMedians(argc, argv);
+    // The library names each run after its settings too: "recolor_tiles/tintora/iterations:1/...".
+    const auto at = [&](const std::string& name) {
+        const auto it = medians.lower_bound(name + "/");
+        return it != medians.end() && it->first.starts_with(name + "/") ? it->second : 0.0;
+    };
+    if (at("recolor_tiles/tintora") > 0 && at("recolor_sheet/tintora") > 0) {
+        std::printf("ratio recolor_tiles/mogrify = %.1f\n", at("recolor_tiles/magick") / at("recolor_tiles/tintora"));
+        std::printf("ratio recolor_sheet/magick = %.1f\n", at("recolor_sheet/magick") / at("recolor_sheet/tintora"));
+        std::printf("ms recolor_sheet = %.0f\n", at("recolor_sheet/tintora") / 1e6);
+    }
+    return 0;
+}

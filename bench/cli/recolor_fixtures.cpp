@@ -1,0 +1,110 @@
+#include "recolor_fixtures.h"
+
+#include "platform/picture_file.h"
+#include "platform/qt_color.h"
+
+#include <QDir>
+
+#include <random>
+
+namespace tintora::bench {
+namespace {
+
+// The rules' old colors, and colors no rule names.
+std::vector<ColorValue> palette()
+{
+    std::vector<ColorValue> colors;
+    for (const ConversionRule& rule : fiveRules()) {
+        colors.push_back(rule.oldColor);
+    }
+    for (ColorValue c : {makeColor(1, 2, 3), makeColor(100, 100, 100), makeColor(5, 200, 5)}) {
+        colors.push_back(c);
+    }
+    return colors;
+}
+
+QImage randomPicture(int width, int height, std::mt19937& rng)
+{
+    const std::vector<ColorValue> colors = palette();
+    std::uniform_int_distribution<std::size_t> pick(0, colors.size() - 1);
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            line[x] = toQRgb(colors[pick(rng)]);
+        }
+    }
+    return picture;
+}
+
+std::string rgbText(ColorValue color)
+{
+    const ColorComponents c = splitColor(color);
+    return "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + ")";
+}
+
+}  // namespace
+
+std::vector<ConversionRule> fiveRules()
+{
+    return {{makeColor(170, 60, 40), makeColor(11, 12, 13)},
+            {makeColor(200, 190, 170), makeColor(21, 22, 23)},
+            {makeColor(60, 90, 150), makeColor(31, 32, 33)},
+            {makeColor(10, 20, 30), makeColor(41, 42, 43)},
+            {makeColor(250, 250, 0), makeColor(51, 52, 53)}};
+}
+
+std::vector<std::string> magickReplacements(const std::vector<ConversionRule>& rules)
+{
+    std::vector<std::string> options;
+    for (const ConversionRule& rule : rules) {
+        options.insert(options.end(), {"-fill", rgbText(rule.newColor), "-opaque", rgbText(rule.oldColor)});
+    }
+    return options;
+}
+
+std::vector<std::string> writeTiles(const QString& folder, int count)
+{
+    std::mt19937 rng(42);
+    std::vector<std::string> paths;
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        const QString path = QDir(folder).filePath(QStringLiteral("tile%1.bmp").arg(i, 4, 10, QLatin1Char('0')));
+        savePictureFile(randomPicture(32, 32, rng), path);
+        paths.push_back(path.toStdString());
+    }
+    return paths;
+}
+
+std::string writeSheet(const QString& folder, int size)
+{
+    std::mt19937 rng(7);
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("sheet.bmp"));
+    savePictureFile(randomPicture(size, size, rng), path);
+    return path.toStdString();
+}
+
+bool samePictures(const QString& a, const QString& b, QString& why)
+{
+    const QStringList names = QDir(a).entryList(QDir::Files);
+    if (names.isEmpty() || names != QDir(b).entryList(QDir::Files)) {
+        why = QStringLiteral("the folders hold different files");
+        return false;
+    }
+    for (const QString& name : names) {
+        const PictureLoad left = loadPictureFile(QDir(a).filePath(name));
+        const PictureLoad right = loadPictureFile(QDir(b).filePath(name));
+        if (!left.ok() || !right.ok()) {
+            why = left.ok() ? right.error : left.error;
+            return false;
+        }
+        if (left.picture != right.picture) {
+            why = QStringLiteral("%1 differs").arg(name);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tintora::bench

@@ -1,0 +1,30 @@
+#pragma once
+// The pictures, the recipe and ImageMagick's equivalent of it for the recolor benchmarks.
+
+#include "engine/conversion.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace tintora::bench {
+
+// Five rules without chains: no new color is also an old one.
+std::vector<ConversionRule> fiveRules();
+
+// ImageMagick's options for the same replacements: -fill NEW -opaque OLD, rule by rule.
+std::vector<std::string> magickReplacements(const std::vector<ConversionRule>& rules);
+
+// Writes `count` 32x32 24-bit BMP tiles of the rules' old colors and others into `folder`;
+// returns their paths.
+std::vector<std::string> writeTiles(const QString& folder, int count);
+
+// Writes one size x size 24-bit BMP sheet; returns its path.
+std::string writeSheet(const QString& folder, int size);
+
+// True when every picture in `a` has a picture of the same name in `b` with the same pixels.
+bool samePictures(const QString& a, const QString& b, QString& why);
+
+}  // namespace tintora::bench
