@@ -74,6 +74,9 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
     // A narrow margin: Qt does not wrap a line whose only break follows its leading spaces, so an
     // indented word near the right edge has to fit inside it.
     document()->setDocumentMargin(1);
+    // Painting its whole rectangle (in its face color, which the frame leaves showing) makes
+    // it opaque to Qt, which then skips whatever lies beneath it, e.g. the grid under the help panel.
+    setAutoFillBackground(true);
 }
 
 void MultiLineTextBox::setText(const QString& text)
