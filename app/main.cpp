@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/window_start.h"
 #include "platform/application.h"
+#include "platform/font_config_start.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,7 +26,9 @@ void print(std::FILE* stream, const QString& text)
 int runWindow(int argc, char** argv, const tintora::WindowRequest& request)
 {
     tintora::preparePlatform();
+    tintora::FontConfigStart fonts;
     QApplication app(argc, argv);
+    fonts.join();
     tintora::setUpApplication(app);
     tintora::startWindow(request.file);
     return app.exec();

@@ -2,6 +2,7 @@
 
 #include "main_window/frm_main.h"
 #include "platform/application.h"
+#include "platform/font_config_start.h"
 
 #include "report_when_drawn.h"
 
@@ -10,7 +11,9 @@
 int main(int argc, char** argv)
 {
     tintora::preparePlatform();
+    tintora::FontConfigStart fonts;
     QApplication app(argc, argv);
+    fonts.join();
     tintora::setUpApplication(app);
     auto* window = new tintora::frmMain;
     tintora::bench::ReportWhenDrawn report(*window);
