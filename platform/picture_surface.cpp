@@ -104,7 +104,9 @@ void PictureSurface::paintEvent(QPaintEvent* event)
 void PictureSurface::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    syncImageSize();
+    // The image follows at the next paint or use, so a surface that is never seen (e.g. one
+    // under the help panel) holds no image of its full size.
+    update();
 }
 
 void PictureSurface::changeEvent(QEvent* event)
@@ -141,10 +143,16 @@ void PictureSurface::recreateImage()
     m_height = area.height();
     m_bits = m_image.isNull() ? nullptr : m_image.bits();
     m_stride = m_image.bytesPerLine();
-    recompose();
+    recomposeImage();
 }
 
 void PictureSurface::recompose()
+{
+    recomposeImage();
+    update();
+}
+
+void PictureSurface::recomposeImage()
 {
     const QRgb background = toQRgb(m_background);
     const int pictureWidth = std::min(m_width, m_picture.width());
@@ -160,7 +168,6 @@ void PictureSurface::recompose()
         }
     }
     touchImage();
-    update();
 }
 
 void PictureSurface::touchImage()

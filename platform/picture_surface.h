@@ -43,7 +43,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // A hidden widget gets its resize event only when shown, so every operation checks the size.
+    // The image follows the widget's size lazily: every operation checks it, painting included.
     void syncImageSize()
     {
         if (m_width != std::max(0, width() - 2 * BorderWidth) || m_height != std::max(0, height() - 2 * BorderWidth)) {
@@ -51,7 +51,9 @@ private:
         }
     }
     void recreateImage();
+    // Redraws the unset pixels from the picture or the background; recompose also repaints.
     void recompose();
+    void recomposeImage();
     void touchImage();
     void markDirty(int x, int y);
     void scheduleFlush();
