@@ -7,10 +7,17 @@
 
 #include "support/test_support.h"
 
+#include "main_window/color_row.h"
+#include "platform/button.h"
+#include "platform/check_box.h"
+#include "platform/label.h"
+#include "platform/picture_surface.h"
+#include "platform/text_box.h"
+
 #include <QCoreApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 
@@ -60,6 +67,35 @@ void expectAsRecorded(const QImage& shown, const QString& keptName)
 TEST(FirstScreen, IsAsRecorded)
 {
     expectAsRecorded(shownFirstScreen(), QStringLiteral("shown_first_screen_offscreen.png"));
+}
+
+// The help panel is opaque to Qt, so the grid beneath it costs nothing until the first load.
+TEST(FirstScreen, PaintsNothingBeneathTheHelpPanel)
+{
+    class PaintCounter : public QObject {
+    public:
+        int paints = 0;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return QObject::eventFilter(watched, event);
+        }
+    };
+    auto* window = new frmMain;
+    PaintCounter counter;
+    const std::initializer_list<QWidget*> beneathPanel{window->row(0).chkColor(), window->row(3).txtOldRed(),
+                                                       window->row(9).cmdOK(), window->picOldTiles(),
+                                                       window->lblOldTiles()};
+    for (QWidget* beneath : beneathPanel) {
+        beneath->installEventFilter(&counter);
+    }
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    delete window;
 }
 
 TEST(X11FirstScreen, IsAsRecorded)
