@@ -2,6 +2,10 @@
 
 #include "platform/qt_color.h"
 
+#include <algorithm>
+#include <numeric>
+#include <thread>
+
 namespace tintora {
 namespace {
 
@@ -33,13 +37,12 @@ std::int64_t recolorPalette(QImage& picture, std::span<const ConversionRule> rul
     return changedPixels;
 }
 
-std::int64_t recolorTrueColor(QImage& picture, std::span<const ConversionRule> rules)
+std::int64_t recolorRows(QImage& picture, int firstRow, int endRow, std::span<const ConversionRule> rules)
 {
     const int width = picture.width();
-    const int height = picture.height();
     std::vector<ColorValue> row(width);
     std::int64_t changedPixels = 0;
-    for (int y = 0; y < height; ++y) {
+    for (int y = firstRow; y < endRow; ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < width; ++x) {
             row[x] = fromQRgb(line[x]);
@@ -50,6 +53,31 @@ std::int64_t recolorTrueColor(QImage& picture, std::span<const ConversionRule> r
         }
     }
     return changedPixels;
+}
+
+// Below this many pixels a picture is recolored faster than threads start.
+constexpr qsizetype PixelsWorthAThread = qsizetype{1} << 20;
+
+std::int64_t recolorTrueColor(QImage& picture, std::span<const ConversionRule> rules, int threads)
+{
+    const qsizetype pixels = qsizetype{picture.width()} * picture.height();
+    threads = static_cast<int>(std::clamp<qsizetype>(pixels / PixelsWorthAThread, 1, std::max(threads, 1)));
+    if (threads == 1) {
+        return recolorRows(picture, 0, picture.height(), rules);
+    }
+    // Bands of whole rows; the scan lines are detached once here, not from several threads.
+    picture.bits();
+    std::vector<std::int64_t> changed(threads, 0);
+    {
+        std::vector<std::jthread> bands;
+        const int height = picture.height();
+        for (int t = 0; t < threads; ++t) {
+            bands.emplace_back([&, t] {
+                changed[t] = recolorRows(picture, height * t / threads, height * (t + 1) / threads, rules);
+            });
+        }
+    }
+    return std::accumulate(changed.begin(), changed.end(), std::int64_t{0});
 }
 
 }  // namespace
@@ -69,13 +97,13 @@ QImage recolorablePicture(const QImage& picture)
     }
 }
 
-std::int64_t recolorPicture(QImage& picture, std::span<const ConversionRule> rules)
+std::int64_t recolorPicture(QImage& picture, std::span<const ConversionRule> rules, int threads)
 {
     if (rules.empty()) {
         return 0;
     }
     return picture.format() == QImage::Format_Indexed8 ? recolorPalette(picture, rules)
-                                                       : recolorTrueColor(picture, rules);
+                                                       : recolorTrueColor(picture, rules, threads);
 }
 
 std::vector<ColorValue> pictureColors(const QImage& picture)

@@ -16,8 +16,9 @@ namespace tintora {
 QImage recolorablePicture(const QImage& picture);
 
 // Recolors a recolorablePicture in place, comparing R, G and B only and keeping each pixel's
-// alpha; an indexed picture has its palette recolored. Returns how many pixels changed color.
-std::int64_t recolorPicture(QImage& picture, std::span<const ConversionRule> rules);
+// alpha; an indexed picture has its palette recolored. A big picture is shared among up to
+// `threads` threads. Returns how many pixels changed color.
+std::int64_t recolorPicture(QImage& picture, std::span<const ConversionRule> rules, int threads = 1);
 
 // Every pixel's color of a recolorablePicture, row after row.
 std::vector<ColorValue> pictureColors(const QImage& picture);

@@ -92,6 +92,7 @@ private:
     Console& m_console;
     BatchWriter m_writer;
 
+    int m_threadsPerFile = 1;
     std::atomic<int> m_next{0};
     std::atomic<int> m_finished{0};  // read, then written, refused or failed
     std::mutex m_progressMutex;
@@ -112,8 +113,10 @@ private:
 int RecolorRun::run()
 {
     const int files = static_cast<int>(m_request.files.size());
-    int jobs = m_request.jobs > 0 ? m_request.jobs : static_cast<int>(std::thread::hardware_concurrency());
-    jobs = std::clamp(jobs, 1, files);
+    const int cores = m_request.jobs > 0 ? m_request.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    const int jobs = std::clamp(cores, 1, files);
+    // Cores that no file would keep busy help with the pictures instead.
+    m_threadsPerFile = std::max(1, cores / jobs);
     std::vector<std::jthread> workers;
     for (int j = 0; j < jobs; ++j) {
         workers.emplace_back([this] { work(); });
@@ -167,7 +170,7 @@ void RecolorRun::recolorFile(int id)
         ++m_recolored;
         return;
     }
-    const std::int64_t changed = recolorPicture(picture, m_rules);
+    const std::int64_t changed = recolorPicture(picture, m_rules, m_threadsPerFile);
     // In place, a picture the rules do not touch stays exactly the file it was.
     if (m_request.inPlace && changed == 0 && output.fileName == QFileInfo(name).fileName()) {
         ++m_recolored;
