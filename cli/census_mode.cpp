@@ -2,9 +2,9 @@
 
 #include "cli/console.h"
 #include "cli/picture_colors.h"
-#include "cli/tile_of_picture.h"
 #include "engine/census.h"
 #include "platform/picture_file.h"
+#include "platform/tile_picture.h"
 
 #include <cstdio>
 
@@ -56,8 +56,8 @@ int runCensus(const CensusRequest& request)
     bool first = true;
     for (const QString& name : request.files) {
         const PictureLoad load = loadPictureFile(name);
-        if (!load.ok()) {
-            console.error(load.error);
+        if (!load) {
+            console.error(loadFaultText(load.fault()));
             anyFailed = true;
             continue;
         }
@@ -67,7 +67,7 @@ int runCensus(const CensusRequest& request)
             text = (first ? QByteArray() : QByteArray("\n")) + "==> " + terminalBytes(name) + " <==\n";
         }
         first = false;
-        text += request.allColors ? fullCensusText(load.picture) : tileCensusText(load.picture);
+        text += request.allColors ? fullCensusText(*load) : tileCensusText(*load);
         std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
     }
     std::fflush(stdout);

@@ -1,6 +1,6 @@
 #include "cli/picture_output.h"
 
-#include "platform/bmp_encoder.h"
+#include "bmp/bmp.h"
 
 #include <QBuffer>
 #include <QFileInfo>

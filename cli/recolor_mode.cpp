@@ -147,12 +147,12 @@ void RecolorRun::work()
 void RecolorRun::recolorFile(int id)
 {
     const QString& name = m_request.files[id];
-    const StoredPicture stored = readStoredPicture(name);
-    if (!stored.ok()) {
-        return fail(id, stored.error);
+    const StoredLoad stored = readStoredPicture(name);
+    if (!stored) {
+        return fail(id, loadFaultText(stored.fault()));
     }
-    QImage picture = recolorablePicture(stored.picture);
-    const PictureOutput output = pictureOutputFor(name, stored.format);
+    QImage picture = recolorablePicture(stored->picture);
+    const PictureOutput output = pictureOutputFor(name, stored->format);
     const std::optional<QString> target = targetFor(id, output);
     if (!target) {
         return;

@@ -3,26 +3,46 @@
 #include "platform/drives.h"
 #include "platform/message_box.h"
 
+#include <QDir>
+
 namespace tintora {
+
+namespace {
+
+const QString DriveTitle = QStringLiteral("Drive");
+const QString DirectoryTitle = QStringLiteral("Directory");
+
+}  // namespace
 
 bool changeDriveOrSay(QWidget& dialog, const QString& driveText)
 {
-    QString error;
-    if (changeDrive(driveText, &error)) {
-        return true;
+    const DirectoryChange changed = changeDrive(driveText);
+    if (!changed) {
+        showMessage(&dialog, DriveTitle, directoryFaultSentence(changed.fault()));
     }
-    showMessage(&dialog, QStringLiteral("Drive"), error);
-    return false;
+    return changed.ok();
 }
 
 bool changeDirectoryOrSay(QWidget& dialog, const QString& path)
 {
-    QString error;
-    if (changeDirectory(path, &error)) {
-        return true;
+    const DirectoryChange changed = changeDirectory(path);
+    if (!changed) {
+        showMessage(&dialog, DirectoryTitle, directoryFaultSentence(changed.fault()));
     }
-    showMessage(&dialog, QStringLiteral("Directory"), error);
-    return false;
+    return changed.ok();
+}
+
+void sayDirectoryRefused(QWidget& dialog, const DirectoryFault& fault)
+{
+    showMessage(&dialog, DirectoryTitle,
+                QStringLiteral("The directory \"%1\" cannot be opened: %2.")
+                    .arg(QDir::toNativeSeparators(fault.path), directoryFaultPhrase(fault)));
+}
+
+void sayDriveRefused(QWidget& dialog, const QString& drive, const DirectoryFault& fault)
+{
+    showMessage(&dialog, DriveTitle,
+                QStringLiteral("The drive \"%1\" cannot be opened: %2.").arg(drive, directoryFaultPhrase(fault)));
 }
 
 }  // namespace tintora

@@ -35,7 +35,9 @@ frmLoad::frmLoad(std::shared_ptr<DialogHandOff> handOff)
 void frmLoad::connectHandlers()
 {
     connect(m_drvList, &DriveList::changed, this, &frmLoad::drvList_Change);
+    connect(m_drvList, &DriveList::refused, this, &frmLoad::drvList_Refused);
     connect(m_dirList, &DirectoryList::changed, this, &frmLoad::dirList_Change);
+    connect(m_dirList, &DirectoryList::refused, this, &frmLoad::dirList_Refused);
     connect(m_cboPattern, &ComboBox::itemPicked, this, &frmLoad::cboPattern_Click);
     connect(m_cmdLoad, &Button::clicked, this, &frmLoad::cmdLoad_Click);
     connect(m_filList, &FileList::clicked, this, &frmLoad::filList_Click);
@@ -52,6 +54,11 @@ void frmLoad::drvList_Change()
     m_dirList->setPath(drive);
 }
 
+void frmLoad::drvList_Refused(const QString& drive, const DirectoryFault& fault)
+{
+    sayDriveRefused(*this, drive, fault);
+}
+
 void frmLoad::dirList_Change()
 {
     m_filList->setPath(m_dirList->path());
@@ -63,6 +70,11 @@ void frmLoad::dirList_Change()
         m_filList->setSelectedIndex(0);
     }
     m_lblDirs->setCaption(m_dirList->path());
+}
+
+void frmLoad::dirList_Refused(const DirectoryFault& fault)
+{
+    sayDirectoryRefused(*this, fault);
 }
 
 void frmLoad::cboPattern_Click()

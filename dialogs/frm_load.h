@@ -13,6 +13,7 @@ namespace tintora {
 class Button;
 class ComboBox;
 class DirectoryList;
+struct DirectoryFault;
 class DriveList;
 class FileList;
 class Label;
@@ -31,7 +32,9 @@ private:
     void connectHandlers();
 
     void drvList_Change();
+    void drvList_Refused(const QString& drive, const DirectoryFault& fault);
     void dirList_Change();
+    void dirList_Refused(const DirectoryFault& fault);
     void cboPattern_Click();
     void cmdLoad_Click();
     void filList_Click();

@@ -31,7 +31,9 @@ frmSave::frmSave(std::shared_ptr<DialogHandOff> handOff)
 void frmSave::connectHandlers()
 {
     connect(m_drvList, &DriveList::changed, this, &frmSave::drvList_Change);
+    connect(m_drvList, &DriveList::refused, this, &frmSave::drvList_Refused);
     connect(m_dirList, &DirectoryList::changed, this, &frmSave::dirList_Change);
+    connect(m_dirList, &DirectoryList::refused, this, &frmSave::dirList_Refused);
     connect(m_cmdSave, &Button::clicked, this, &frmSave::cmdSave_Click);
     connect(m_cmdCancel, &Button::clicked, this, &frmSave::cmdCancel_Click);
 }
@@ -46,12 +48,22 @@ void frmSave::drvList_Change()
     m_dirList->setPath(drive);
 }
 
+void frmSave::drvList_Refused(const QString& drive, const DirectoryFault& fault)
+{
+    sayDriveRefused(*this, drive, fault);
+}
+
 void frmSave::dirList_Change()
 {
     if (!changeDirectoryOrSay(*this, m_dirList->path())) {
         return;
     }
     m_lblDirs->setCaption(m_dirList->path());
+}
+
+void frmSave::dirList_Refused(const DirectoryFault& fault)
+{
+    sayDirectoryRefused(*this, fault);
 }
 
 void frmSave::cmdSave_Click()

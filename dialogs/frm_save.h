@@ -12,6 +12,7 @@ namespace tintora {
 
 class Button;
 class DirectoryList;
+struct DirectoryFault;
 class DriveList;
 class Label;
 class TextBox;
@@ -29,7 +30,9 @@ private:
     void connectHandlers();
 
     void drvList_Change();
+    void drvList_Refused(const QString& drive, const DirectoryFault& fault);
     void dirList_Change();
+    void dirList_Refused(const DirectoryFault& fault);
     void cmdSave_Click();
     void cmdCancel_Click();
 

@@ -2,12 +2,12 @@
 
 #include "main_window/frm_main.h"
 
-#include "main_window/block_picture.h"
 #include "main_window/swatch.h"
 #include "engine/conversion.h"
 #include "engine/tile.h"
 #include "platform/check_box.h"
 #include "platform/picture_surface.h"
+#include "platform/tile_picture.h"
 
 #include <vector>
 
@@ -22,13 +22,7 @@ void frmMain::cmdOK_Click(int index)
 Tile frmMain::loadedTile() const
 {
     // Copy (0, 0) of the old block is the tile as loaded; no conversion ever writes there.
-    Tile tile;
-    for (int x = 0; x < TileSize; ++x) {
-        for (int y = 0; y < TileSize; ++y) {
-            tile.at(x, y) = m_picOldTiles->readPixel(x, y);
-        }
-    }
-    return tile;
+    return readTile(*m_picOldTiles);
 }
 
 void frmMain::cmdConvert_Click()
@@ -42,11 +36,7 @@ void frmMain::cmdConvert_Click()
         }
     }
     const Tile converted = convertTile(loadedTile(), rules);
-    for (int x = 0; x < TileSize; ++x) {
-        for (int y = 0; y < TileSize; ++y) {
-            m_picOutput->setPixel(x, y, converted.at(x, y));
-        }
-    }
+    writeTile(*m_picOutput, converted);
     m_picNewTiles->setPicture(blockPicture(converted));
 }
 

@@ -2,7 +2,6 @@
 
 #include "main_window/frm_main.h"
 
-#include "main_window/block_picture.h"
 #include "dialogs/show_dialog.h"
 #include "engine/census.h"
 #include "engine/tile.h"
@@ -11,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/picture_file.h"
 #include "platform/picture_surface.h"
+#include "platform/tile_picture.h"
 #include "platform/text_box.h"
 
 namespace tintora {
@@ -37,23 +37,18 @@ bool frmMain::loadTileNamed(const QString& name)
 {
     // Read before anything changes, so an unreadable file leaves the window as it was.
     const PictureLoad load = loadPictureFile(name);
-    if (!load.ok()) {
-        showMessage(this, QStringLiteral("Load Tile"), load.error);
+    if (!load) {
+        showMessage(this, QStringLiteral("Load Tile"), loadFaultText(load.fault()));
         return false;
     }
     showEditingLayout();
     resetCanvas(*m_picOutput);
-    m_picOutput->setPicture(load.picture);
+    m_picOutput->setPicture(*load);
     resetCanvas(*m_picOldTiles);
     resetCanvas(*m_picNewTiles);
 
-    // What picOutput shows, background included where the picture does not reach.
-    Tile tile;
-    for (int x = 0; x < TileSize; ++x) {
-        for (int y = 0; y < TileSize; ++y) {
-            tile.at(x, y) = m_picOutput->readPixel(x, y);
-        }
-    }
+    // What picOutput now shows, its grey background included where the picture does not reach.
+    const Tile tile = topLeftTile(*load);
     // Both views get the block in one call each; what they show and read back is the same.
     const QImage block = blockPicture(tile);
     m_picOldTiles->setPicture(block);

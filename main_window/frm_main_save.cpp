@@ -18,9 +18,9 @@ void frmMain::cmdSave_Click()
 
 bool frmMain::saveTileNamed(const QString& name)
 {
-    const QString error = savePictureFile(m_picOutput->surfaceImage(), name);
-    if (!error.isEmpty()) {
-        showMessage(this, QStringLiteral("Save New Tile"), error);
+    const PictureSave saved = savePictureFile(m_picOutput->surfaceImage(), name);
+    if (!saved) {
+        showMessage(this, QStringLiteral("Save New Tile"), saveFaultText(saved.fault()));
         return false;
     }
     return true;

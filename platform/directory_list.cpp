@@ -3,7 +3,6 @@
 #include "platform/directory_entries.h"
 #include "platform/drives.h"
 #include "platform/list_rows.h"
-#include "platform/message_box.h"
 #include "platform/name_order.h"
 
 #include <QDir>
@@ -107,11 +106,8 @@ void DirectoryList::keyPressEvent(QKeyEvent* event)
 bool DirectoryList::open(const QString& dir)
 {
     const QString target = QDir::cleanPath(QDir::current().absoluteFilePath(dir));
-    const QString problem = directoryProblem(target);
-    if (!problem.isEmpty()) {
-        showMessage(window(), QStringLiteral("Directory"),
-                    QStringLiteral("The directory \"%1\" cannot be opened: %2.")
-                        .arg(QDir::toNativeSeparators(target), problem));
+    if (const DirectoryChange usable = checkDirectory(target); !usable) {
+        emit refused(usable.fault());
         return false;
     }
     const bool moved = target != m_path;

@@ -1,6 +1,8 @@
 #pragma once
 // A list of a directory's ancestors and subdirectories, in which the user opens directories.
 
+#include "platform/directory_fault.h"
+
 #include <QListWidget>
 
 #include <vector>
@@ -18,12 +20,14 @@ public:
     QString path() const;
 
     // Moves to a directory, or to a drive's current directory when given a drive text.
-    // Emits changed() before returning; an unreadable directory shows a message instead.
+    // Emits changed() before returning; a directory that cannot be opened emits refused() instead.
     void setPath(const QString& pathOrDriveText);
 
 signals:
     // Whenever the path changes, by the user or by setPath.
     void changed();
+    // When a directory cannot be opened; the list stays where it was.
+    void refused(const tintora::DirectoryFault& fault);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,7 +1,6 @@
 #include "platform/drive_list.h"
 
 #include "platform/drives.h"
-#include "platform/message_box.h"
 
 namespace tintora {
 
@@ -28,11 +27,10 @@ void DriveList::userPicked(int index)
     // shown drive then still has to lead back to it.
     if (index == m_confirmedIndex && itemText(index) == currentDriveText())
         return;
-    const QString problem = directoryProblem(currentDirectoryOf(itemText(index)));
-    if (!problem.isEmpty()) {
+    if (const DirectoryChange usable = checkDirectory(currentDirectoryOf(itemText(index))); !usable) {
+        const QString picked = itemText(index);
         setCurrentIndex(m_confirmedIndex);
-        showMessage(window(), QStringLiteral("Drive"),
-                    QStringLiteral("The drive \"%1\" cannot be opened: %2.").arg(itemText(index), problem));
+        emit refused(picked, usable.fault());
         return;
     }
     m_confirmedIndex = index;

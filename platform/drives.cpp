@@ -66,18 +66,6 @@ void remember(const QString& dir)
         rememberedDirectories().insert(root, QDir::cleanPath(dir));
 }
 
-QString sentence(const QString& phrase)
-{
-    return phrase[0].toUpper() + phrase.mid(1) + '.';
-}
-
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 }  // namespace
 
 QString driveText(const Drive& drive)
@@ -162,37 +150,36 @@ QString currentDriveText()
     return {};
 }
 
-QString directoryProblem(const QString& dir)
+DirectoryChange checkDirectory(const QString& dir)
 {
     const QFileInfo info(dir);
     if (!info.exists())
-        return QStringLiteral("the directory \"%1\" does not exist").arg(dir);
+        return DirectoryFault{DirectoryFaultKind::Missing, dir};
     if (!info.isDir())
-        return QStringLiteral("\"%1\" is not a directory").arg(dir);
+        return DirectoryFault{DirectoryFaultKind::NotDirectory, dir};
     if (!info.isReadable() || !info.isExecutable())
-        return QStringLiteral("the directory \"%1\" cannot be read").arg(dir);
+        return DirectoryFault{DirectoryFaultKind::Unreadable, dir};
     return {};
 }
 
-bool changeDrive(const QString& text, QString* error)
+DirectoryChange changeDrive(const QString& text)
 {
     if (!driveFromText(text))
-        return fail(error, QStringLiteral("There is no drive \"%1\".").arg(text));
-    return changeDirectory(currentDirectoryOf(text), error);
+        return DirectoryFault{DirectoryFaultKind::NoSuchDrive, text};
+    return changeDirectory(currentDirectoryOf(text));
 }
 
-bool changeDirectory(const QString& path, QString* error)
+DirectoryChange changeDirectory(const QString& path)
 {
     const QString dir = absoluteCleanPath(path);
-    const QString problem = directoryProblem(dir);
-    if (!problem.isEmpty())
-        return fail(error, sentence(problem));
+    if (DirectoryChange usable = checkDirectory(dir); !usable)
+        return usable;
     // The directory being left stays its drive's current one.
     remember(QDir::currentPath());
     if (!QDir::setCurrent(dir))
-        return fail(error, QStringLiteral("The directory \"%1\" cannot be made current.").arg(dir));
+        return DirectoryFault{DirectoryFaultKind::CannotMakeCurrent, dir};
     remember(dir);
-    return true;
+    return {};
 }
 
 void forgetRememberedDirectories()

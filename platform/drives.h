@@ -1,6 +1,8 @@
 #pragma once
 // The process's current drive and directory, with a remembered directory per drive.
 
+#include "platform/directory_fault.h"
+
 #include <QString>
 
 #include <functional>
@@ -41,14 +43,14 @@ QString currentDirectoryOf(const QString& driveText);
 // The text of the drive holding the process's current directory.
 QString currentDriveText();
 
-// Why dir cannot be made current ("the directory "/x" does not exist"), or an empty text when it can.
-QString directoryProblem(const QString& dir);
+// Succeeds when dir could be made current, else says why not.
+DirectoryChange checkDirectory(const QString& dir);
 
 // Makes the drive's remembered directory the process's current directory.
-bool changeDrive(const QString& driveText, QString* error = nullptr);
+DirectoryChange changeDrive(const QString& driveText);
 
 // Makes path current and remembers it for its drive.
-bool changeDirectory(const QString& path, QString* error = nullptr);
+DirectoryChange changeDirectory(const QString& path);
 
 // Tests: forget every remembered directory.
 void forgetRememberedDirectories();

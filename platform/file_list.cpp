@@ -69,11 +69,6 @@ QString FileList::pattern() const
     return m_pattern;
 }
 
-int FileList::count() const
-{
-    return QListWidget::count();
-}
-
 int FileList::selectedIndex() const
 {
     const QList<QListWidgetItem*> selected = selectedItems();

@@ -19,7 +19,6 @@ public:
     QString path() const;
     QString pattern() const;
 
-    int count() const;
     // -1 when nothing is selected.
     int selectedIndex() const;
     // Selects an entry (-1 clears); emits clicked() before returning when one gets selected.

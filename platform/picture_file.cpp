@@ -1,7 +1,6 @@
 #include "platform/picture_file.h"
 
-#include "platform/bmp_decoder.h"
-#include "platform/bmp_encoder.h"
+#include "bmp/bmp.h"
 #include "platform/qt_color.h"
 
 #include <QBuffer>
@@ -20,37 +19,22 @@ namespace {
 // No tile picture comes near this; it keeps a stray huge file from being read into memory.
 constexpr qint64 MaxPictureFileBytes = qint64{64} * 1024 * 1024;
 
-const QString NoNameGiven = QStringLiteral("No file name was given.");
-
-QString shownName(const QString& name) { return QDir::toNativeSeparators(name); }
-
-StoredPicture loadFailure(const QString& name, const QString& why)
+PictureFault fault(PictureFaultKind kind, const QString& name, const QString& detail = {})
 {
-    return {QImage(), QByteArray(), QStringLiteral("Cannot load \"%1\": %2").arg(shownName(name), why)};
+    return {kind, name, detail};
 }
 
-QString saveFailure(const QString& name, const QString& why)
+PictureFault bmpFault(const QString& name, const BmpFault& decoded)
 {
-    return QStringLiteral("Cannot save \"%1\": %2").arg(shownName(name), why);
+    switch (decoded.kind) {
+    case BmpFaultKind::NotBmp: return fault(PictureFaultKind::NotPicture, name);
+    case BmpFaultKind::Unsupported: return fault(PictureFaultKind::UnsupportedBmp, name, decoded.detail);
+    case BmpFaultKind::Damaged: break;
+    }
+    return fault(PictureFaultKind::Damaged, name, decoded.detail);
 }
 
-// The decoder's reason reads "damaged: ...", "unsupported ..." or "not a BMP file"; say it as a sentence.
-QString bmpFailure(const QString& reason)
-{
-    static const QString damaged = QStringLiteral("damaged: ");
-    if (reason.startsWith(damaged)) {
-        return QStringLiteral("the file is damaged (%1).").arg(reason.mid(damaged.size()));
-    }
-    if (reason.startsWith(QStringLiteral("unsupported"))) {
-        return QStringLiteral("it is a kind of BMP file that cannot be read: %1.").arg(reason);
-    }
-    if (reason == QStringLiteral("not a BMP file")) {
-        return QStringLiteral("it is not a picture file.");
-    }
-    return QStringLiteral("it cannot be read (%1).").arg(reason);
-}
-
-StoredPicture decodeOtherFormat(const QString& name, QByteArray bytes)
+StoredLoad decodeOtherFormat(const QString& name, QByteArray bytes)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -59,108 +43,108 @@ StoredPicture decodeOtherFormat(const QString& name, QByteArray bytes)
     const QByteArray format = reader.format().toLower();
     // BMP is ours alone to read; Qt's reader would be a second, different opinion of the same file.
     if (format.isEmpty() || format == "bmp" || format == "dib") {
-        return loadFailure(name, QStringLiteral("it is not a picture file."));
+        return fault(PictureFaultKind::NotPicture, name);
     }
     const QImage image = reader.read();
     if (image.isNull()) {
-        return loadFailure(name, QStringLiteral("the file is damaged (%1).").arg(reader.errorString()));
+        return fault(PictureFaultKind::Damaged, name, reader.errorString());
     }
-    return {image, format, QString()};
+    return StoredPicture{image, format};
 }
 
 }  // namespace
 
 PictureLoad loadPictureFile(const QString& name)
 {
-    const StoredPicture stored = readStoredPicture(name);
-    if (!stored.ok()) {
-        return {QImage(), stored.error};
+    const StoredLoad stored = readStoredPicture(name);
+    if (!stored) {
+        return stored.fault();
     }
-    return {opaqueRgb32(stored.picture), QString()};
+    return opaqueRgb32(stored->picture);
 }
 
-StoredPicture readStoredPicture(const QString& name)
+StoredLoad readStoredPicture(const QString& name)
 {
     if (name.isEmpty()) {
-        return {QImage(), QByteArray(), NoNameGiven};
+        return fault(PictureFaultKind::NoName, name);
     }
     const QFileInfo info(name);
     if (!info.exists()) {
-        return loadFailure(name, QStringLiteral("no such file."));
+        return fault(PictureFaultKind::Missing, name);
     }
     if (info.isDir()) {
-        return loadFailure(name, QStringLiteral("it is a folder."));
+        return fault(PictureFaultKind::Folder, name);
     }
     // Opening a named pipe or a device would wait on it, or read it without end.
     if (!info.isFile()) {
-        return loadFailure(name, QStringLiteral("it is not a regular file."));
+        return fault(PictureFaultKind::NotRegularFile, name);
     }
     if (info.size() > MaxPictureFileBytes) {
-        return loadFailure(name, QStringLiteral("it is too large to be a picture (over 64 MiB)."));
+        return fault(PictureFaultKind::TooLarge, name);
     }
     if (!info.isReadable()) {
-        return loadFailure(name, QStringLiteral("it may not be read (permission denied)."));
+        return fault(PictureFaultKind::ReadDenied, name);
     }
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        return loadFailure(name, QStringLiteral("it cannot be opened (%1).").arg(file.errorString()));
+        return fault(PictureFaultKind::OpenFailed, name, file.errorString());
     }
     // QIODevice::read allocates all it is asked for, so ask for what the file holds; the byte
     // past it shows a file at the limit that grew meanwhile.
     const QByteArray bytes = file.read(std::min(file.size(), MaxPictureFileBytes) + 1);
     if (file.error() != QFileDevice::NoError) {
-        return loadFailure(name, QStringLiteral("it cannot be read (%1).").arg(file.errorString()));
+        return fault(PictureFaultKind::ReadFailed, name, file.errorString());
     }
     if (bytes.size() > MaxPictureFileBytes) {
-        return loadFailure(name, QStringLiteral("it is too large to be a picture (over 64 MiB)."));
+        return fault(PictureFaultKind::TooLarge, name);
     }
     if (bytes.isEmpty()) {
-        return loadFailure(name, QStringLiteral("the file is empty."));
+        return fault(PictureFaultKind::Empty, name);
     }
     if (!looksLikeBmp(bytes)) {
         return decodeOtherFormat(name, bytes);
     }
-    BmpDecodeResult decoded = decodeBmp(bytes);
-    if (!decoded.reason.isEmpty() || decoded.image.isNull()) {
-        return loadFailure(name, bmpFailure(decoded.reason));
+    const BmpDecode decoded = decodeBmp(bytes);
+    if (!decoded) {
+        return bmpFault(name, decoded.fault());
     }
-    return {decoded.image, QByteArrayLiteral("bmp"), QString()};
+    return StoredPicture{decoded.value(), QByteArrayLiteral("bmp")};
 }
 
-QString savePictureFile(const QImage& picture, const QString& name)
+PictureSave savePictureFile(const QImage& picture, const QString& name)
 {
     if (name.isEmpty()) {
-        return NoNameGiven;
+        return fault(PictureFaultKind::NoName, name);
     }
     const QFileInfo info(name);
     if (info.isDir()) {
-        return saveFailure(name, QStringLiteral("it is a folder."));
+        return fault(PictureFaultKind::Folder, name);
     }
     if (!info.absoluteDir().exists()) {
-        return saveFailure(name, QStringLiteral("the folder does not exist."));
+        return fault(PictureFaultKind::FolderMissing, name);
     }
     // Replacing goes by rename, which would pass over a write-protected file unnoticed.
     if (info.exists() && !info.isWritable()) {
-        return saveFailure(name, QStringLiteral("the file is write-protected (permission denied)."));
+        return fault(PictureFaultKind::WriteProtected, name);
     }
     QSaveFile file(name);
     // Unbuffered, so a full disk fails the write itself; a failed flush inside commit() can go unreported.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (!QFileInfo(info.absolutePath()).isWritable()) {
-            return saveFailure(name, QStringLiteral("the folder may not be written (%1).").arg(file.errorString()));
+            return fault(PictureFaultKind::FolderNotWritable, name, file.errorString());
         }
-        return saveFailure(name, QStringLiteral("it cannot be created (%1).").arg(file.errorString()));
+        return fault(PictureFaultKind::CreateFailed, name, file.errorString());
     }
     const QByteArray bytes = encodeBmp24(picture);
     if (file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();
         file.cancelWriting();
-        return saveFailure(name, QStringLiteral("it could not be written (%1).").arg(why));
+        return fault(PictureFaultKind::WriteFailed, name, why);
     }
     if (!file.commit()) {
-        return saveFailure(name, QStringLiteral("it could not be written (%1).").arg(file.errorString()));
+        return fault(PictureFaultKind::WriteFailed, name, file.errorString());
     }
-    return QString();
+    return {};
 }
 
 }  // namespace tintora

@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include <cstdio>
 #include <random>
 
 namespace tintora::bench {
@@ -63,6 +64,14 @@ std::vector<std::string> magickReplacements(const std::vector<ConversionRule>& r
     return options;
 }
 
+// A picture that cannot be written leaves its file missing, which the run then reports.
+static void saveOrSay(const QImage& picture, const QString& path)
+{
+    if (const PictureSave saved = savePictureFile(picture, path); !saved) {
+        std::fprintf(stderr, "%s\n", qPrintable(saveFaultText(saved.fault())));
+    }
+}
+
 std::vector<std::string> writeTiles(const QString& folder, int count)
 {
     std::mt19937 rng(42);
@@ -70,7 +79,7 @@ std::vector<std::string> writeTiles(const QString& folder, int count)
     QDir().mkpath(folder);
     for (int i = 0; i < count; ++i) {
         const QString path = QDir(folder).filePath(QStringLiteral("tile%1.bmp").arg(i, 4, 10, QLatin1Char('0')));
-        savePictureFile(randomPicture(32, 32, rng), path);
+        saveOrSay(randomPicture(32, 32, rng), path);
         paths.push_back(path.toStdString());
     }
     return paths;
@@ -81,7 +90,7 @@ std::string writeSheet(const QString& folder, int size)
     std::mt19937 rng(7);
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("sheet.bmp"));
-    savePictureFile(randomPicture(size, size, rng), path);
+    saveOrSay(randomPicture(size, size, rng), path);
     return path.toStdString();
 }
 
@@ -96,10 +105,10 @@ bool samePictures(const QString& a, const QString& b, QString& why)
         const PictureLoad left = loadPictureFile(QDir(a).filePath(name));
         const PictureLoad right = loadPictureFile(QDir(b).filePath(name));
         if (!left.ok() || !right.ok()) {
-            why = left.ok() ? right.error : left.error;
+            why = loadFaultText(left.ok() ? right.fault() : left.fault());
             return false;
         }
-        if (left.picture != right.picture) {
+        if (*left != *right) {
             why = QStringLiteral("%1 differs").arg(name);
             return false;
         }

@@ -75,8 +75,9 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString manyColors = dir.filePath(QStringLiteral("many.bmp"));
     const QString tenColors = dir.filePath(QStringLiteral("ten.bmp"));
-    tintora::savePictureFile(tilePicture(1024), manyColors);
-    tintora::savePictureFile(tilePicture(10), tenColors);
+    if (!tintora::savePictureFile(tilePicture(1024), manyColors) || !tintora::savePictureFile(tilePicture(10), tenColors)) {
+        return 1;
+    }
 
     auto* window = new frmMain;
     window->show();

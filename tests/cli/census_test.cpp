@@ -17,7 +17,7 @@ class CensusTest : public ::testing::Test {
 protected:
     void write(const QImage& picture, const QString& name)
     {
-        ASSERT_EQ(savePictureFile(picture, m_dir.filePath(name)), QString());
+        ASSERT_TRUE(savePictureFile(picture, m_dir.filePath(name)).ok());
     }
     ProcessRun census(const QStringList& arguments) { return runTintora(QStringList{"census"} + arguments, m_dir.path()); }
 

@@ -34,13 +34,13 @@ protected:
     ProcessRun recolor(const QStringList& arguments) { return runTintora(QStringList{"recolor"} + arguments, m_dir.path()); }
     void writeTile(const QString& name)
     {
-        ASSERT_EQ(savePictureFile(pictureOf(32, 32, halves), path(name)), QString());
+        ASSERT_TRUE(savePictureFile(pictureOf(32, 32, halves), path(name)).ok());
     }
     // True when the file holds the swapped tile.
     bool isSwapped(const QString& name) const
     {
         const PictureLoad load = loadPictureFile(path(name));
-        return load.ok() && pixelOf(load.picture, 0, 0) == B && pixelOf(load.picture, 31, 31) == A;
+        return load.ok() && pixelOf(*load, 0, 0) == B && pixelOf(*load, 31, 31) == A;
     }
 
     QTemporaryDir m_dir;
@@ -120,7 +120,7 @@ TEST_F(RecolorFilesTest, AnInterruptLeavesNoPartialFile)
     QStringList arguments{"swap.txt"};
     for (int i = 0; i < Files; ++i) {
         const QString name = QStringLiteral("big%1.bmp").arg(i);
-        ASSERT_EQ(savePictureFile(big, path(name)), QString());
+        ASSERT_TRUE(savePictureFile(big, path(name)).ok());
         arguments << name;
     }
     arguments << "-o" << "out" << "--jobs" << "1";
@@ -146,10 +146,10 @@ TEST_F(RecolorFilesTest, AnInterruptLeavesNoPartialFile)
         SCOPED_TRACE(name.toStdString());
         ASSERT_FALSE(name.startsWith('.'));
         const PictureLoad load = loadPictureFile(path("out/" + name));
-        ASSERT_TRUE(load.ok()) << load.error.toStdString();
-        EXPECT_EQ(pixelOf(load.picture, 1, 0), A);
-        EXPECT_EQ(pixelOf(load.picture, 1023, 1023), A);
-        EXPECT_EQ(pixelOf(load.picture, 0, 0), B);
+        ASSERT_TRUE(load.ok()) << loadFaultText(load.fault()).toStdString();
+        EXPECT_EQ(pixelOf(*load, 1, 0), A);
+        EXPECT_EQ(pixelOf(*load, 1023, 1023), A);
+        EXPECT_EQ(pixelOf(*load, 0, 0), B);
     }
     EXPECT_LT(entriesOf(path("out")).size(), Files);
 }

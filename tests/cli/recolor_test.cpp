@@ -66,7 +66,7 @@ TEST_F(RecolorTest, ConvertsEveryPixelOfBmpsOfAnySize)
     for (const RecolorCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage source = pictureOf(c.size.width(), c.size.height(), stripes);
-        ASSERT_EQ(savePictureFile(source, path("tile.bmp")), QString());
+        ASSERT_TRUE(savePictureFile(source, path("tile.bmp")).ok());
         writeText(path("recipe.tintora-recipe"), c.recipe);
 
         const ProcessRun run = recolor({"recipe.tintora-recipe", "tile.bmp", "-o", "out"});
@@ -74,14 +74,14 @@ TEST_F(RecolorTest, ConvertsEveryPixelOfBmpsOfAnySize)
         EXPECT_TRUE(run.err.startsWith("files recolored: 1, pixels changed: ")) << run.err.toStdString();
 
         const PictureLoad result = loadPictureFile(path("out/tile.bmp"));
-        ASSERT_TRUE(result.ok()) << result.error.toStdString();
-        ASSERT_EQ(result.picture.size(), c.size);
+        ASSERT_TRUE(result.ok()) << loadFaultText(result.fault()).toStdString();
+        ASSERT_EQ(result->size(), c.size);
         EXPECT_EQ(bmpBitCount(path("out/tile.bmp")), 24);
         for (int y = 0; y < c.size.height(); ++y) {
             for (int x = 0; x < c.size.width(); ++x) {
                 const ColorValue before = stripes(x, y);
                 const auto rule = c.becomes.find(before);
-                ASSERT_EQ(pixelOf(result.picture, x, y), rule == c.becomes.end() ? before : rule->second)
+                ASSERT_EQ(pixelOf(*result, x, y), rule == c.becomes.end() ? before : rule->second)
                     << "at " << x << "," << y;
             }
         }
@@ -155,15 +155,15 @@ TEST_F(RecolorTest, OtherFormatsAreWrittenAsPngUnderTheSameBaseName)
 
 TEST_F(RecolorTest, InPlaceReplacesEachPictureKeepingItsPermissions)
 {
-    ASSERT_EQ(savePictureFile(pictureOf(32, 32, stripes), path("a.bmp")), QString());
-    ASSERT_EQ(savePictureFile(pictureOf(32, 32, [](int, int) { return D; }), path("b.bmp")), QString());
+    ASSERT_TRUE(savePictureFile(pictureOf(32, 32, stripes), path("a.bmp")).ok());
+    ASSERT_TRUE(savePictureFile(pictureOf(32, 32, [](int, int) { return D; }), path("b.bmp")).ok());
     QFile::setPermissions(path("a.bmp"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     writeText(path("r.txt"), "tintora-recipe 1\n170,60,40 -> 60,90,150\n60,90,150 -> 170,60,40\n");
 
     const ProcessRun run = recolor({"r.txt", "a.bmp", "b.bmp", "--in-place"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err, "files recolored: 2, pixels changed: 512, files failed: 0\n");
-    const QImage result = loadPictureFile(path("a.bmp")).picture;
+    const QImage result = loadPictureFile(path("a.bmp")).valueOr({});
     EXPECT_EQ(pixelOf(result, 0, 0), C);
     EXPECT_EQ(pixelOf(result, 2, 0), A);
     EXPECT_EQ(pixelOf(result, 1, 0), B);
@@ -175,7 +175,7 @@ TEST_F(RecolorTest, InPlaceReplacesEachPictureKeepingItsPermissions)
 
 TEST_F(RecolorTest, ADryRunWritesNothingAndCountsWhatEachRuleWouldChange)
 {
-    ASSERT_EQ(savePictureFile(pictureOf(32, 32, stripes), path("a.bmp")), QString());
+    ASSERT_TRUE(savePictureFile(pictureOf(32, 32, stripes), path("a.bmp")).ok());
     writeText(path("r.txt"), "tintora-recipe 1\n170,60,40 -> 1,1,1\n9,9,9 -> 1,1,1\n1,2,3 -> 1,2,3\n");
     const ProcessRun run = recolor({"r.txt", "a.bmp", "--dry-run", "-o", "out"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();

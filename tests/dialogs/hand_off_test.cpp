@@ -262,7 +262,9 @@ TEST_F(DriveTest, ADriveThatCannotBeMadeCurrentIsReportedAndTheDialogStays)
         const Showing showing = run(kind, [&](QWidget& d) {
             auto* drives = controlOf<DriveList>(d, "drvList");
             pickItem(drives, rowOfDrive(drives, at("gone")));
-            EXPECT_EQ(m_messages.size(), 1);
+            EXPECT_EQ(m_messages, QStringList{QStringLiteral("Drive: The drive \"%1 [GONE]\" cannot be opened: "
+                                                             "the directory \"%1\" does not exist.")
+                                                  .arg(at("gone"))});
             EXPECT_EQ(drives->drive(), driveText({at("driveA"), "ALPHA"}));
             EXPECT_EQ(controlOf<DirectoryList>(d, "dirList")->path(), at("driveA/start"));
             EXPECT_EQ(QDir::currentPath(), at("driveA/start"));
@@ -272,6 +274,27 @@ TEST_F(DriveTest, ADriveThatCannotBeMadeCurrentIsReportedAndTheDialogStays)
             clickOn(controlOf<QWidget>(d, "cmdCancel"));
         });
         EXPECT_FALSE(showing.leftOpen);
+    }
+}
+
+TEST_F(DriveTest, ADirectoryThatVanishedIsReportedInEitherDialog)
+{
+    for (const DialogKind& kind : {Load, Save}) {
+        SCOPED_TRACE(kind.name);
+        m_messages.clear();
+        makeDir("driveA/start/brief");
+        ASSERT_TRUE(changeDirectory(at("driveA/start")));
+        run(kind, [&](QWidget& d) {
+            auto* dirs = controlOf<DirectoryList>(d, "dirList");
+            const int row = rowOf(dirs, "brief");
+            ASSERT_TRUE(QDir(at("driveA/start/brief")).removeRecursively());
+            doubleClickItem(dirs, row);
+            EXPECT_EQ(m_messages, QStringList{QStringLiteral("Directory: The directory \"%1\" cannot be opened: "
+                                                             "the directory \"%1\" does not exist.")
+                                                  .arg(at("driveA/start/brief"))});
+            EXPECT_EQ(dirs->path(), at("driveA/start"));
+            clickOn(controlOf<QWidget>(d, "cmdCancel"));
+        });
     }
 }
 

@@ -5,42 +5,20 @@
 #include "engine/census.h"
 #include "engine/conversion.h"
 #include "platform/picture_file.h"
-#include "platform/qt_color.h"
+#include "platform/tile_picture.h"
 
 #include <QImage>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace tintora::fuzz {
 
 struct PicturePathResult {
-    QString loadError;  // the load's error; empty when it gave a picture
-    QString fault;      // empty when every step held
+    std::optional<PictureFault> loadFault;  // why the input gives no picture, if it does not
+    QString fault;                          // empty when every step held
 };
-
-inline Tile topLeftTile(const QImage& picture)
-{
-    Tile tile;
-    for (int x = 0; x < TileSize; ++x) {
-        for (int y = 0; y < TileSize; ++y) {
-            const bool inside = x < picture.width() && y < picture.height();
-            tile.at(x, y) = inside ? fromQRgb(picture.pixel(x, y)) : GreyBackground;
-        }
-    }
-    return tile;
-}
-
-inline QImage tileImage(const Tile& tile)
-{
-    QImage image(TileSize, TileSize, QImage::Format_RGB32);
-    for (int x = 0; x < TileSize; ++x) {
-        for (int y = 0; y < TileSize; ++y) {
-            image.setPixel(x, y, toQRgb(tile.at(x, y)));
-        }
-    }
-    return image;
-}
 
 // Recolors the census colors in a fixed way, with a swap of the first two.
 inline std::vector<ConversionRule> rulesFor(const ColorCensus& census)
@@ -56,13 +34,10 @@ inline std::vector<ConversionRule> rulesFor(const ColorCensus& census)
     return rules;
 }
 
-inline QString checkLoadError(const PictureLoad& load)
+inline QString checkLoadFault(const PictureFault& fault, const QString& input)
 {
-    if (!load.picture.isNull()) {
-        return QStringLiteral("an error came with a picture: ") + load.error;
-    }
-    if (!load.error.startsWith(QStringLiteral("Cannot load \""))) {
-        return QStringLiteral("the error names no file: ") + load.error;
+    if (fault.name != input) {
+        return QStringLiteral("the fault names another file: ") + loadFaultText(fault);
     }
     return {};
 }
@@ -79,26 +54,26 @@ inline QString checkPicture(const QImage& picture)
 inline PicturePathResult followPicturePath(const QString& input, const QString& output)
 {
     const PictureLoad loaded = loadPictureFile(input);
-    if (!loaded.ok()) {
-        return {loaded.error, checkLoadError(loaded)};
+    if (!loaded) {
+        return {loaded.fault(), checkLoadFault(loaded.fault(), input)};
     }
-    if (QString fault = checkPicture(loaded.picture); !fault.isEmpty()) {
+    if (QString fault = checkPicture(loaded.value()); !fault.isEmpty()) {
         return {{}, fault};
     }
-    const Tile tile = topLeftTile(loaded.picture);
+    const Tile tile = topLeftTile(loaded.value());
     const ColorCensus census = takeColorCensus(tile);
     if (census.shownCount + census.otherCount != TilePixels) {
         return {{}, QStringLiteral("the census does not add up to the tile")};
     }
     const Tile converted = convertTile(tile, rulesFor(census));
-    if (const QString error = savePictureFile(tileImage(converted), output); !error.isEmpty()) {
-        return {{}, QStringLiteral("the save failed: ") + error};
+    if (const PictureSave saved = savePictureFile(tilePicture(converted), output); !saved) {
+        return {{}, QStringLiteral("the save failed: ") + saveFaultText(saved.fault())};
     }
     const PictureLoad back = loadPictureFile(output);
-    if (!back.ok()) {
-        return {{}, QStringLiteral("the saved tile does not load: ") + back.error};
+    if (!back) {
+        return {{}, QStringLiteral("the saved tile does not load: ") + loadFaultText(back.fault())};
     }
-    if (back.picture.size() != QSize(TileSize, TileSize) || !(topLeftTile(back.picture) == converted)) {
+    if (back->size() != QSize(TileSize, TileSize) || !(topLeftTile(*back) == converted)) {
         return {{}, QStringLiteral("the saved tile reads back different")};
     }
     return {{}, {}};

@@ -3,7 +3,7 @@
 
 #include "main_window_fixture.h"
 
-#include "platform/bmp_encoder.h"
+#include "bmp/bmp.h"
 #include "platform/button.h"
 #include "platform/file_list.h"
 #include "platform/picture_file.h"
@@ -239,7 +239,7 @@ TEST_F(SaveFailureTest, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
         GTEST_SKIP() << "cannot mount a small tmpfs to fill: " << disk.error().toStdString();
     }
     const QString kept = QStringLiteral("kept.bmp");
-    ASSERT_EQ(savePictureFile(pictureOf(32, 32, [](int, int) { return makeColor(1, 2, 3); }), disk.filePath(kept)), QString());
+    ASSERT_TRUE(savePictureFile(pictureOf(32, 32, [](int, int) { return makeColor(1, 2, 3); }), disk.filePath(kept)).ok());
     QFile filler(disk.filePath(QStringLiteral("filler")));
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     const QByteArray block(4096, 'x');

@@ -59,12 +59,12 @@ TEST_F(SaveTest, SavesTheWorkingTileAsA32By32Picture)
     saveThroughDialog(QStringLiteral("out.bmp"));
 
     const PictureLoad saved = loadPictureFile(QStringLiteral("out.bmp"));
-    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
-    EXPECT_EQ(saved.picture.size(), QSize(32, 32));
-    EXPECT_EQ(tileOf(saved.picture), tileOf(*m_window->picOutput()));
+    ASSERT_TRUE(saved.ok()) << loadFaultText(saved.fault()).toStdString();
+    EXPECT_EQ(saved->size(), QSize(32, 32));
+    EXPECT_EQ(tileOf(*saved), tileOf(*m_window->picOutput()));
     // Row 0 holds the larger of the two equally used colors, the blue one at (4, 0).
-    EXPECT_EQ(pixelOf(saved.picture, 4, 0), makeColor(0, 255, 250));
-    EXPECT_EQ(pixelOf(saved.picture, 0, 0), makeColor(250, 10, 10));
+    EXPECT_EQ(pixelOf(*saved, 4, 0), makeColor(0, 255, 250));
+    EXPECT_EQ(pixelOf(*saved, 0, 0), makeColor(250, 10, 10));
     EXPECT_TRUE(m_messages.isEmpty());
 }
 
@@ -76,8 +76,8 @@ TEST_F(SaveTest, ReplacesAnExistingFileWithoutAQuestion)
     old.close();
     saveThroughDialog(QStringLiteral("out.bmp"));
     const PictureLoad saved = loadPictureFile(QStringLiteral("out.bmp"));
-    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
-    EXPECT_EQ(tileOf(saved.picture), tileOf(pictureOf(32, 32, checker)));
+    ASSERT_TRUE(saved.ok()) << loadFaultText(saved.fault()).toStdString();
+    EXPECT_EQ(tileOf(*saved), tileOf(pictureOf(32, 32, checker)));
     EXPECT_TRUE(m_messages.isEmpty());
 }
 

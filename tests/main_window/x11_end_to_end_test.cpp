@@ -171,9 +171,9 @@ TEST(X11EndToEnd, LoadEditConvertSaveThroughRealInput)
 #endif
 
     const PictureLoad saved = loadPictureFile(QStringLiteral("out.bmp"));
-    ASSERT_TRUE(saved.ok()) << saved.error.toStdString() << "\n" << script.log().toStdString();
-    EXPECT_EQ(saved.picture.size(), QSize(32, 32));
-    EXPECT_EQ(tileOf(saved.picture), expected);
+    ASSERT_TRUE(saved.ok()) << loadFaultText(saved.fault()).toStdString() << "\n" << script.log().toStdString();
+    EXPECT_EQ(saved->size(), QSize(32, 32));
+    EXPECT_EQ(tileOf(*saved), expected);
     if (program.state() != QProcess::NotRunning) {
         program.kill();
         program.waitForFinished();

@@ -163,10 +163,19 @@ TEST_F(DrivesTest, ADriveThatCannotBeMadeCurrentChangesNothing)
     // b's remembered directory vanishes while a is current.
     ASSERT_TRUE(QDir(dir("b/work")).removeRecursively());
 
-    for (const QString& text : {driveText(missing), driveText(m_b), QStringLiteral("/no/such/drive")}) {
-        QString error;
-        EXPECT_FALSE(changeDrive(text, &error)) << text.toStdString();
-        EXPECT_FALSE(error.isEmpty()) << text.toStdString();
+    const struct {
+        QString text;
+        DirectoryFault fault;
+    } cases[] = {
+        {driveText(missing), {DirectoryFaultKind::Missing, dir("missing")}},
+        {driveText(m_b), {DirectoryFaultKind::Missing, dir("b/work")}},
+        {QStringLiteral("/no/such/drive"), {DirectoryFaultKind::NoSuchDrive, QStringLiteral("/no/such/drive")}},
+    };
+    for (const auto& [text, fault] : cases) {
+        const DirectoryChange changed = changeDrive(text);
+        ASSERT_FALSE(changed.ok()) << text.toStdString();
+        EXPECT_EQ(changed.fault().kind, fault.kind) << text.toStdString();
+        EXPECT_EQ(changed.fault().path, fault.path) << text.toStdString();
         EXPECT_EQ(current(), dir("a/docs"));
         EXPECT_EQ(currentDriveText(), m_a.root);
     }
@@ -180,10 +189,15 @@ TEST_F(DrivesTest, ADirectoryThatCannotBeMadeCurrentChangesNothing)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
 
-    for (const QString& path : {dir("a/nothing"), dir("a/docs/note.txt")}) {
-        QString error;
-        EXPECT_FALSE(changeDirectory(path, &error)) << path.toStdString();
-        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    const std::pair<QString, DirectoryFaultKind> cases[] = {
+        {dir("a/nothing"), DirectoryFaultKind::Missing},
+        {dir("a/docs/note.txt"), DirectoryFaultKind::NotDirectory},
+    };
+    for (const auto& [path, kind] : cases) {
+        const DirectoryChange changed = changeDirectory(path);
+        ASSERT_FALSE(changed.ok()) << path.toStdString();
+        EXPECT_EQ(changed.fault().kind, kind) << path.toStdString();
+        EXPECT_EQ(changed.fault().path, path);
         EXPECT_EQ(current(), dir("a/docs"));
     }
     EXPECT_EQ(currentDirectoryOf(driveText(m_a)), dir("a/docs"));

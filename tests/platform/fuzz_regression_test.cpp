@@ -9,49 +9,65 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <ostream>
 
 namespace {
 
 const QDir regressions(QStringLiteral(TINTORA_FUZZ_REGRESSIONS));
 
-// What each kept input gives: the reason of its load error, or empty for a picture.
-const std::map<QString, QString> expectedReasons = {
-    {"bitfields-gapped-masks.bmp", ""},
-    {"bitfields-masks-cut-short.bmp", "the file is damaged (the file is cut short)."},
-    {"bitfields-zero-masks.bmp", ""},
-    {"embedded-png-huge-size.bmp", "the file is damaged (the embedded PNG picture cannot be read)."},
-    {"embedded-png-larger-than-tile.bmp", ""},
-    {"empty.bmp", "the file is empty."},
-    {"header-cut-short.bmp", "the file is damaged (the file is cut short)."},
-    {"height-int-min.bmp", "the file is damaged (the image size is invalid)."},
-    {"icc-profile-garbage.bmp", ""},
-    {"icc-profile-past-end.bmp", ""},
-    {"last-row-padding-missing.bmp", ""},
-    {"one-pixel.bmp", ""},
-    {"os2-huffman.bmp", "it is a kind of BMP file that cannot be read: unsupported compression (Huffman 1D)."},
-    {"pal8-index-past-palette.bmp", ""},
-    {"pixel-offset-inside-header.bmp", "the file is damaged (the pixel data offset is invalid)."},
-    {"pixel-offset-past-end.bmp", "the file is damaged (the pixel data lies past the end of the file)."},
-    {"png-file-larger-than-tile.png", ""},
-    {"rgba64-out-of-range.bmp", ""},
-    {"rle-huge-size-tiny-stream.bmp", "the file is damaged (the image is too large)."},
-    {"rle-top-down.bmp", "the file is damaged (a compressed image cannot be top-down)."},
-    {"rle24-runs.bmp", ""},
-    {"rle4-odd-absolute-run.bmp", ""},
-    {"rle8-absolute-run-cut-short.bmp", "the file is damaged (the file is cut short)."},
-    {"rle8-delta-past-last-row.bmp", "the file is damaged (the compressed pixel data is broken)."},
-    {"rle8-delta-past-row-end.bmp", "the file is damaged (the compressed pixel data is broken)."},
-    {"rle8-no-end-marker.bmp", ""},
-    {"rle8-skipped-pixels.bmp", ""},
-    {"text-starting-with-bm.txt", "the file is damaged (unsupported header size 1954047348)."},
-    {"uncompressed-cut-short.bmp", "the file is damaged (the file is cut short)."},
+using Kind = tintora::PictureFaultKind;
+
+struct Outcome {
+    Kind kind;
+    QString detail;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
-// The reason part of "Cannot load \"<path>\": <reason>".
-QString reasonOf(const QString& loadError, const QString& path)
+void PrintTo(const Outcome& outcome, std::ostream* os)
 {
-    const QString prefix = QStringLiteral("Cannot load \"%1\": ").arg(QDir::toNativeSeparators(path));
-    return loadError.startsWith(prefix) ? loadError.mid(prefix.size()) : loadError;
+    *os << static_cast<int>(outcome.kind) << " (" << outcome.detail.toStdString() << ")";
+}
+
+// What each kept input gives: the kind and detail of its load fault, or nothing for a picture.
+const std::map<QString, std::optional<Outcome>> expectedReasons = {
+    {"bitfields-gapped-masks.bmp", {}},
+    {"bitfields-masks-cut-short.bmp", Outcome{Kind::Damaged, "the file is cut short"}},
+    {"bitfields-zero-masks.bmp", {}},
+    {"embedded-png-huge-size.bmp", Outcome{Kind::Damaged, "the embedded PNG picture cannot be read"}},
+    {"embedded-png-larger-than-tile.bmp", {}},
+    {"empty.bmp", Outcome{Kind::Empty, ""}},
+    {"header-cut-short.bmp", Outcome{Kind::Damaged, "the file is cut short"}},
+    {"height-int-min.bmp", Outcome{Kind::Damaged, "the image size is invalid"}},
+    {"icc-profile-garbage.bmp", {}},
+    {"icc-profile-past-end.bmp", {}},
+    {"last-row-padding-missing.bmp", {}},
+    {"one-pixel.bmp", {}},
+    {"os2-huffman.bmp", Outcome{Kind::UnsupportedBmp, "compression (Huffman 1D)"}},
+    {"pal8-index-past-palette.bmp", {}},
+    {"pixel-offset-inside-header.bmp", Outcome{Kind::Damaged, "the pixel data offset is invalid"}},
+    {"pixel-offset-past-end.bmp", Outcome{Kind::Damaged, "the pixel data lies past the end of the file"}},
+    {"png-file-larger-than-tile.png", {}},
+    {"rgba64-out-of-range.bmp", {}},
+    {"rle-huge-size-tiny-stream.bmp", Outcome{Kind::Damaged, "the image is too large"}},
+    {"rle-top-down.bmp", Outcome{Kind::Damaged, "a compressed image cannot be top-down"}},
+    {"rle24-runs.bmp", {}},
+    {"rle4-odd-absolute-run.bmp", {}},
+    {"rle8-absolute-run-cut-short.bmp", Outcome{Kind::Damaged, "the file is cut short"}},
+    {"rle8-delta-past-last-row.bmp", Outcome{Kind::Damaged, "the compressed pixel data is broken"}},
+    {"rle8-delta-past-row-end.bmp", Outcome{Kind::Damaged, "the compressed pixel data is broken"}},
+    {"rle8-no-end-marker.bmp", {}},
+    {"rle8-skipped-pixels.bmp", {}},
+    {"text-starting-with-bm.txt", Outcome{Kind::Damaged, "unsupported header size 1954047348"}},
+    {"uncompressed-cut-short.bmp", Outcome{Kind::Damaged, "the file is cut short"}},
+};
+
+std::optional<Outcome> outcomeOf(const std::optional<tintora::PictureFault>& fault)
+{
+    if (!fault) {
+        return std::nullopt;
+    }
+    return Outcome{fault->kind, fault->detail};
 }
 
 TEST(FuzzRegression, EveryKeptInputHasItsExpectedOutcome)
@@ -68,7 +84,7 @@ TEST(FuzzRegression, EveryKeptInputHasItsExpectedOutcome)
         const QString output = work.filePath(QStringLiteral("out.bmp"));
         const auto result = tintora::fuzz::followPicturePath(path, output);
         EXPECT_TRUE(result.fault.isEmpty()) << result.fault.toStdString();
-        EXPECT_EQ(reasonOf(result.loadError, path).toStdString(), expected->second.toStdString());
+        EXPECT_EQ(outcomeOf(result.loadFault), expected->second);
     }
 }
 

@@ -194,35 +194,42 @@ TEST_F(DirectoryListTest, SetPathToADriveMovesToThatDrivesDirectory)
     EXPECT_EQ(changed.count(), 2);
 }
 
-TEST_F(DirectoryListTest, ADirectoryThatCannotBeOpenedShowsAMessageAndTheListStays)
+TEST_F(DirectoryListTest, ADirectoryThatCannotBeOpenedIsRefusedAndTheListStays)
 {
     DirectoryList list(&m_host);
     show(list);
     QSignalSpy changed(&list, &DirectoryList::changed);
+    std::vector<DirectoryFault> refusals;
+    QObject::connect(&list, &DirectoryList::refused, [&](const DirectoryFault& fault) { refusals.push_back(fault); });
     const QStringList before = texts(list);
     ASSERT_TRUE(QDir(dir("a/top/beta")).removeRecursively());  // vanished after listing
 
     QTest::mouseDClick(window(), Qt::LeftButton, {}, pointOf(list, 3));  // beta
     list.setPath(dir("a/nowhere"));
 
-    ASSERT_EQ(m_messages.size(), 2u);
-    EXPECT_EQ(m_messages[0].title, "Directory");
-    EXPECT_TRUE(m_messages[0].text.contains(dir("a/top/beta"))) << m_messages[0].text.toStdString();
-    EXPECT_TRUE(m_messages[1].text.contains(dir("a/nowhere"))) << m_messages[1].text.toStdString();
+    ASSERT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(refusals[0].kind, DirectoryFaultKind::Missing);
+    EXPECT_EQ(refusals[0].path, dir("a/top/beta"));
+    EXPECT_EQ(refusals[1].kind, DirectoryFaultKind::Missing);
+    EXPECT_EQ(refusals[1].path, dir("a/nowhere"));
+    EXPECT_TRUE(m_messages.empty()) << "the dialog that holds the list says it";
     EXPECT_EQ(list.path(), dir("a/top"));
     EXPECT_EQ(texts(list), before);
     EXPECT_EQ(changed.count(), 0);
 }
 
-TEST_F(DirectoryListTest, ADirectoryWithoutPermissionShowsAMessage)
+TEST_F(DirectoryListTest, ADirectoryWithoutPermissionIsRefused)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
     ASSERT_EQ(chmod(dir("a/top/beta").toLocal8Bit().constData(), 0), 0);
     DirectoryList list(&m_host);
+    std::vector<DirectoryFault> refusals;
+    QObject::connect(&list, &DirectoryList::refused, [&](const DirectoryFault& fault) { refusals.push_back(fault); });
     list.setPath(dir("a/top/beta"));
     chmod(dir("a/top/beta").toLocal8Bit().constData(), 0755);
-    EXPECT_EQ(m_messages.size(), 1u);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0].kind, DirectoryFaultKind::Unreadable);
     EXPECT_EQ(list.path(), dir("a/top"));
 }
 
@@ -436,18 +443,25 @@ TEST_F(DriveListTest, AUserPickChanges)
     EXPECT_TRUE(m_messages.empty());
 }
 
-TEST_F(DriveListTest, APickOfADriveThatCannotBeOpenedShowsAMessageAndReverts)
+TEST_F(DriveListTest, APickOfADriveThatCannotBeOpenedIsRefusedAndReverts)
 {
     offer({m_a, m_b, {dir("missing"), {}}});
     DriveList list(&m_host);
     QSignalSpy changed(&list, &DriveList::changed);
+    QStringList refusedDrives;
+    std::vector<DirectoryFault> refusals;
+    QObject::connect(&list, &DriveList::refused, [&](const QString& drive, const DirectoryFault& fault) {
+        refusedDrives << drive;
+        refusals.push_back(fault);
+        EXPECT_EQ(list.drive(), driveText(m_a)) << "the pick is undone before the refusal is reported";
+    });
     show(list);
 
     QTest::keyClick(window(), Qt::Key_End);
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].title, "Drive");
-    EXPECT_TRUE(m_messages[0].text.startsWith("The drive \"" + dir("missing") + "\" cannot be opened: "))
-        << m_messages[0].text.toStdString();
+    EXPECT_EQ(refusedDrives, QStringList{dir("missing")});
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0].kind, DirectoryFaultKind::Missing);
+    EXPECT_TRUE(m_messages.empty()) << "the dialog that holds the list says it";
     EXPECT_EQ(list.drive(), driveText(m_a));
     EXPECT_EQ(changed.count(), 0);
 }

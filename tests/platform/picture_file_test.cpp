@@ -1,6 +1,6 @@
 #include "platform/picture_file.h"
 
-#include "platform/bmp_encoder.h"
+#include "bmp/bmp.h"
 #include "support/qt_printers.h"
 #include "support/scratch_dirs.h"
 
@@ -21,10 +21,17 @@
 
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 namespace tintora {
 namespace {
+
+// The kind of the load's fault; none when it gave a picture.
+std::optional<PictureFaultKind> faultKindOf(const PictureLoad& load)
+{
+    return load ? std::nullopt : std::optional(load.fault().kind);
+}
 
 // 1,024 distinct colors, black and white among them.
 QImage manyColorTile()
@@ -89,22 +96,22 @@ protected:
 TEST_F(PictureFileTest, SavedTileLoadsBackExactlyInOurReader)
 {
     const QImage tile = manyColorTile();
-    ASSERT_EQ(savePictureFile(tile, "tile.bmp"), "");
+    ASSERT_TRUE(savePictureFile(tile, "tile.bmp").ok());
     const PictureLoad loaded = loadPictureFile("tile.bmp");
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
-    EXPECT_EQ(loaded.picture.format(), QImage::Format_RGB32);
-    EXPECT_EQ(loaded.picture, tile);
+    ASSERT_TRUE(loaded.ok()) << loadFaultText(loaded.fault()).toStdString();
+    EXPECT_EQ(loaded->format(), QImage::Format_RGB32);
+    EXPECT_EQ(*loaded, tile);
 }
 
 TEST_F(PictureFileTest, SavedPicturesLoadBackExactlyInQtsReader)
 {
     for (const QImage& picture : {manyColorTile(), manyColorTile().copy(0, 0, 5, 3), manyColorTile().copy(3, 2, 7, 9)}) {
         SCOPED_TRACE(picture.width());
-        ASSERT_EQ(savePictureFile(picture, "pic.bmp"), "");
+        ASSERT_TRUE(savePictureFile(picture, "pic.bmp").ok());
         QImage qtRead;
         ASSERT_TRUE(qtRead.load(path("pic.bmp"), "BMP"));
         EXPECT_EQ(qtRead.convertToFormat(QImage::Format_RGB32), picture);
-        EXPECT_EQ(loadPictureFile("pic.bmp").picture, picture);
+        EXPECT_EQ(loadPictureFile("pic.bmp").valueOr({}), picture);
     }
 }
 
@@ -115,7 +122,7 @@ TEST_F(PictureFileTest, SavedTileLoadsBackExactlyInImageMagick)
         GTEST_SKIP() << "ImageMagick's convert is not installed";
     }
     const QImage tile = manyColorTile();
-    ASSERT_EQ(savePictureFile(tile, "tile.bmp"), "");
+    ASSERT_TRUE(savePictureFile(tile, "tile.bmp").ok());
     QProcess process;
     process.start(convert, {path("tile.bmp"), path("tile.ppm")});
     ASSERT_TRUE(process.waitForFinished(30000));
@@ -158,8 +165,8 @@ TEST_F(PictureFileTest, BmpHeaderIs24BitUncompressedBottomUpWithPaddedRows)
 TEST_F(PictureFileTest, SaveReplacesAnExistingFile)
 {
     writeAll(path("old.bmp"), "not the tile");
-    ASSERT_EQ(savePictureFile(manyColorTile(), "old.bmp"), "");
-    EXPECT_EQ(loadPictureFile("old.bmp").picture, manyColorTile());
+    ASSERT_TRUE(savePictureFile(manyColorTile(), "old.bmp").ok());
+    EXPECT_EQ(loadPictureFile("old.bmp").valueOr({}), manyColorTile());
     EXPECT_EQ(entries(), QStringList{"old.bmp"});
 }
 
@@ -173,18 +180,17 @@ TEST_F(PictureFileTest, FailedSaveKeepsTheExistingFileAndLeavesNoTemporaryFile)
     struct Case {
         const char* what;
         QString name;
-        QString error;  // empty: any text naming the file
+        PictureFaultKind kind;
         bool needsNonRoot;
         std::function<void(const QDir&)> prepare;
     };
     const std::vector<Case> cases = {
-        {"empty name", "", "No file name was given.", false, {}},
-        {"a folder", "folder", "Cannot save \"folder\": it is a folder.", false,
-         [](const QDir& dir) { dir.mkdir("folder"); }},
-        {"no such folder", "missing/keep.bmp", "Cannot save \"missing/keep.bmp\": the folder does not exist.", false, {}},
-        {"write-protected file", "keep.bmp", "Cannot save \"keep.bmp\": the file is write-protected (permission denied).",
-         true, [](const QDir& dir) { QFile::setPermissions(dir.filePath("keep.bmp"), QFile::ReadOwner); }},
-        {"write-protected folder", "locked/x.bmp", {}, true,
+        {"empty name", "", PictureFaultKind::NoName, false, {}},
+        {"a folder", "folder", PictureFaultKind::Folder, false, [](const QDir& dir) { dir.mkdir("folder"); }},
+        {"no such folder", "missing/keep.bmp", PictureFaultKind::FolderMissing, false, {}},
+        {"write-protected file", "keep.bmp", PictureFaultKind::WriteProtected, true,
+         [](const QDir& dir) { QFile::setPermissions(dir.filePath("keep.bmp"), QFile::ReadOwner); }},
+        {"write-protected folder", "locked/x.bmp", PictureFaultKind::FolderNotWritable, true,
          [](const QDir& dir) {
              dir.mkdir("locked");
              writeAll(dir.filePath("locked/x.bmp"), "kept");
@@ -206,12 +212,10 @@ TEST_F(PictureFileTest, FailedSaveKeepsTheExistingFileAndLeavesNoTemporaryFile)
             c.prepare(dir);
         }
         const QStringList before = entriesOf(dir);
-        const QString error = savePictureFile(manyColorTile(), c.name);
-        if (c.error.isEmpty()) {
-            EXPECT_TRUE(error.startsWith("Cannot save \"" + c.name + "\": ")) << error.toStdString();
-        } else {
-            EXPECT_EQ(error, c.error);
-        }
+        const PictureSave saved = savePictureFile(manyColorTile(), c.name);
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.fault().kind, c.kind) << saveFaultText(saved.fault()).toStdString();
+        EXPECT_EQ(saved.fault().name, c.name);
         EXPECT_EQ(entriesOf(dir), before);
         EXPECT_EQ(readAll(dir.filePath("keep.bmp")), "precious");
         if (dir.exists("locked")) {
@@ -249,13 +253,15 @@ private:
 TEST_F(PictureFileTest, FullDiskFailsTheSaveAndKeepsTheOldFile)
 {
     writeAll(path("keep.bmp"), "precious");
-    QString error;
+    std::optional<PictureSave> saved;
     {
         FileSizeCap cap(100);  // the tile's BMP takes 3,126 bytes
         ASSERT_TRUE(cap.ok());
-        error = savePictureFile(manyColorTile(), "keep.bmp");
+        saved = savePictureFile(manyColorTile(), "keep.bmp");
     }
-    EXPECT_TRUE(error.startsWith("Cannot save \"keep.bmp\": it could not be written (")) << error.toStdString();
+    ASSERT_FALSE(saved->ok());
+    EXPECT_EQ(saved->fault().kind, PictureFaultKind::WriteFailed);
+    EXPECT_FALSE(saved->fault().detail.isEmpty()) << "the system's reason";
     EXPECT_EQ(readAll(path("keep.bmp")), "precious");
     EXPECT_EQ(entries(), QStringList{"keep.bmp"});
 }
@@ -265,32 +271,29 @@ TEST_F(PictureFileTest, LoadErrorsNameTheFileAndSayWhy)
     QDir(m_dir.path()).mkdir("dir");
     writeAll(path("x.txt"), "Just some words, no picture at all.\n");
     writeAll(path("empty.bmp"), "");
-    ASSERT_EQ(savePictureFile(manyColorTile(), "whole.bmp"), "");
+    ASSERT_TRUE(savePictureFile(manyColorTile(), "whole.bmp").ok());
     writeAll(path("cut.bmp"), readAll(path("whole.bmp")).left(70));
 
     struct Case {
         QString name;
-        QString error;  // exact, or the start when it ends in "("
+        PictureFaultKind kind;
+        QString detail;
     };
     const std::vector<Case> cases = {
-        {"", "No file name was given."},
-        {"nothere.bmp", "Cannot load \"nothere.bmp\": no such file."},
-        {"dir", "Cannot load \"dir\": it is a folder."},
-        {"x.txt", "Cannot load \"x.txt\": it is not a picture file."},
-        {"empty.bmp", "Cannot load \"empty.bmp\": the file is empty."},
-        {"cut.bmp", "Cannot load \"cut.bmp\": the file is damaged ("},
+        {"", PictureFaultKind::NoName, {}},
+        {"nothere.bmp", PictureFaultKind::Missing, {}},
+        {"dir", PictureFaultKind::Folder, {}},
+        {"x.txt", PictureFaultKind::NotPicture, {}},
+        {"empty.bmp", PictureFaultKind::Empty, {}},
+        {"cut.bmp", PictureFaultKind::Damaged, "the file is cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const PictureLoad loaded = loadPictureFile(c.name);
-        EXPECT_FALSE(loaded.ok());
-        EXPECT_TRUE(loaded.picture.isNull());
-        if (c.error.endsWith('(')) {
-            EXPECT_TRUE(loaded.error.startsWith(c.error)) << loaded.error.toStdString();
-            EXPECT_TRUE(loaded.error.endsWith(").")) << loaded.error.toStdString();
-        } else {
-            EXPECT_EQ(loaded.error, c.error);
-        }
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.fault().kind, c.kind) << loadFaultText(loaded.fault()).toStdString();
+        EXPECT_EQ(loaded.fault().name, c.name);
+        EXPECT_EQ(loaded.fault().detail, c.detail);
     }
 }
 
@@ -299,11 +302,11 @@ TEST_F(PictureFileTest, UnreadableFileIsRefused)
     if (runningAsRoot()) {
         GTEST_SKIP() << "permissions do not bind root";
     }
-    ASSERT_EQ(savePictureFile(manyColorTile(), "locked.bmp"), "");
+    ASSERT_TRUE(savePictureFile(manyColorTile(), "locked.bmp").ok());
     QFile::setPermissions(path("locked.bmp"), {});
     const PictureLoad loaded = loadPictureFile("locked.bmp");
     QFile::setPermissions(path("locked.bmp"), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(loaded.error, "Cannot load \"locked.bmp\": it may not be read (permission denied).");
+    EXPECT_EQ(faultKindOf(loaded), PictureFaultKind::ReadDenied);
 }
 
 TEST_F(PictureFileTest, HugeFileIsRefusedWithoutReadingIt)
@@ -313,7 +316,7 @@ TEST_F(PictureFileTest, HugeFileIsRefusedWithoutReadingIt)
     file.write("BM");
     ASSERT_TRUE(file.resize(qint64{65} * 1024 * 1024));  // sparse: costs no disk
     file.close();
-    EXPECT_EQ(loadPictureFile("huge.bmp").error, "Cannot load \"huge.bmp\": it is too large to be a picture (over 64 MiB).");
+    EXPECT_EQ(faultKindOf(loadPictureFile("huge.bmp")), PictureFaultKind::TooLarge);
 }
 
 TEST_F(PictureFileTest, PngLoadsWithItsStoredColorsWhateverTheAlpha)
@@ -323,30 +326,30 @@ TEST_F(PictureFileTest, PngLoadsWithItsStoredColorsWhateverTheAlpha)
     png.setPixel(1, 1, qRgba(200, 100, 50, 255));
     ASSERT_TRUE(png.save(path("pic.png"), "PNG"));
     const PictureLoad loaded = loadPictureFile("pic.png");
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
-    EXPECT_EQ(loaded.picture.format(), QImage::Format_RGB32);
-    EXPECT_EQ(loaded.picture.pixel(0, 0), qRgb(10, 20, 30));
-    EXPECT_EQ(loaded.picture.pixel(1, 1), qRgb(200, 100, 50));
+    ASSERT_TRUE(loaded.ok()) << loadFaultText(loaded.fault()).toStdString();
+    EXPECT_EQ(loaded->format(), QImage::Format_RGB32);
+    EXPECT_EQ(loaded->pixel(0, 0), qRgb(10, 20, 30));
+    EXPECT_EQ(loaded->pixel(1, 1), qRgb(200, 100, 50));
 }
 
 TEST_F(PictureFileTest, FormatIsTakenFromTheContentNotTheName)
 {
     ASSERT_TRUE(manyColorTile().save(path("really_png.bmp"), "PNG"));
-    ASSERT_EQ(savePictureFile(manyColorTile(), "really_bmp.png"), "");
-    EXPECT_EQ(loadPictureFile("really_png.bmp").picture, manyColorTile());
-    EXPECT_EQ(loadPictureFile("really_bmp.png").picture, manyColorTile());
+    ASSERT_TRUE(savePictureFile(manyColorTile(), "really_bmp.png").ok());
+    EXPECT_EQ(loadPictureFile("really_png.bmp").valueOr({}), manyColorTile());
+    EXPECT_EQ(loadPictureFile("really_bmp.png").valueOr({}), manyColorTile());
 }
 
 TEST_F(PictureFileTest, RelativeNamesResolveAgainstTheCurrentFolder)
 {
     QDir(m_dir.path()).mkpath("a/b");
     ASSERT_TRUE(QDir::setCurrent(path("a")));
-    ASSERT_EQ(savePictureFile(manyColorTile(), "b/t.bmp"), "");
+    ASSERT_TRUE(savePictureFile(manyColorTile(), "b/t.bmp").ok());
     EXPECT_TRUE(QFileInfo::exists(path("a/b/t.bmp")));
     ASSERT_TRUE(QDir::setCurrent(path("a/b")));
-    EXPECT_EQ(loadPictureFile("t.bmp").picture, manyColorTile());
-    EXPECT_EQ(loadPictureFile("../b/t.bmp").picture, manyColorTile());
-    EXPECT_EQ(loadPictureFile(path("a/b/t.bmp")).picture, manyColorTile());
+    EXPECT_EQ(loadPictureFile("t.bmp").valueOr({}), manyColorTile());
+    EXPECT_EQ(loadPictureFile("../b/t.bmp").valueOr({}), manyColorTile());
+    EXPECT_EQ(loadPictureFile(path("a/b/t.bmp")).valueOr({}), manyColorTile());
 }
 
 }  // namespace

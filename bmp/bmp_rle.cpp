@@ -1,4 +1,4 @@
-#include "platform/bmp_rle.h"
+#include "bmp/bmp_rle.h"
 
 namespace tintora::bmp {
 
@@ -132,9 +132,9 @@ bool putAbsoluteRun(RleInput& input, RleCanvas& canvas, const RleFormat& format,
     return true;
 }
 
-QString brokenStream()
+BmpFault brokenStream()
 {
-    return QStringLiteral("damaged: the compressed pixel data is broken");
+    return damaged(QStringLiteral("the compressed pixel data is broken"));
 }
 
 enum class Step { Go, End, Short, Broken };
@@ -172,7 +172,7 @@ Step runPair(RleInput& input, RleCanvas& canvas, const RleFormat& format)
 
 }  // namespace
 
-QString decodeRle(QByteArrayView stream, Compression kind, const Palette& palette, QImage& image)
+Check decodeRle(QByteArrayView stream, Compression kind, const Palette& palette, QImage& image)
 {
     RleInput input(stream);
     RleCanvas canvas(image);
@@ -184,7 +184,7 @@ QString decodeRle(QByteArrayView stream, Compression kind, const Palette& palett
         case Step::Broken: return brokenStream();
         case Step::Short:
             // A stream that only lacks its end marker is complete.
-            return canvas.filled() ? QString() : QStringLiteral("damaged: the file is cut short");
+            return canvas.filled() ? Check() : Check(cutShort());
         }
     }
     return {};

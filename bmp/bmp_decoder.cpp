@@ -1,11 +1,12 @@
-#include "platform/bmp_decoder.h"
+#include "bmp/bmp.h"
 
-#include "platform/bmp_color_profile.h"
-#include "platform/bmp_embedded.h"
-#include "platform/bmp_header.h"
-#include "platform/bmp_palette.h"
-#include "platform/bmp_rle.h"
-#include "platform/bmp_rows.h"
+#include "bmp/bmp_color_profile.h"
+#include "bmp/bmp_embedded.h"
+#include "bmp/bmp_fault.h"
+#include "bmp/bmp_header.h"
+#include "bmp/bmp_palette.h"
+#include "bmp/bmp_rle.h"
+#include "bmp/bmp_rows.h"
 
 namespace tintora {
 
@@ -23,49 +24,44 @@ constexpr std::int64_t maxPixels = std::int64_t{1} << 26;
 constexpr std::int64_t maxRlePixelsPerByte = 128;
 constexpr std::int64_t rlePixelsAlwaysAllowed = std::int64_t{1} << 20;
 
-BmpDecodeResult failure(const QString& reason)
-{
-    return {QImage(), reason};
-}
-
 // Checked before anything is allocated.
-QString checkImageSize(QByteArrayView bytes, const BmpHeader& header)
+bmp::Check checkImageSize(QByteArrayView bytes, const BmpHeader& header)
 {
     const std::int64_t pixels = std::int64_t{header.width} * header.height;
     const std::int64_t dataBytes = bytes.size() - header.pixelOffset;
     if (dataBytes == 0) {
-        return QStringLiteral("damaged: the file is cut short");
+        return bmp::cutShort();
     }
     const bool rleTooLarge = isRle(header.compression) && pixels > rlePixelsAlwaysAllowed
         && pixels > dataBytes * maxRlePixelsPerByte;
     if (pixels > maxPixels || rleTooLarge) {
-        return QStringLiteral("damaged: the image is too large");
+        return bmp::damaged(QStringLiteral("the image is too large"));
     }
     if (!isRle(header.compression) && bmp::uncompressedDataSize(header) > dataBytes) {
-        return QStringLiteral("damaged: the file is cut short");
+        return bmp::cutShort();
     }
     return {};
 }
 
-BmpDecodeResult decodePixels(QByteArrayView bytes, const BmpHeader& header)
+BmpDecode decodePixels(QByteArrayView bytes, const BmpHeader& header)
 {
     QImage image(header.width, header.height, QImage::Format_RGB32);
     if (image.isNull()) {
-        return failure(QStringLiteral("damaged: the image is too large"));
+        return bmp::damaged(QStringLiteral("the image is too large"));
     }
     // Pixels an RLE stream skips stay this fixed color.
     image.fill(qRgb(0, 0, 0));
     const bmp::Palette palette = bmp::readPalette(bytes, header);
     if (isRle(header.compression)) {
-        const QString reason =
+        const bmp::Check painted =
             bmp::decodeRle(bytes.sliced(header.pixelOffset), header.compression, palette, image);
-        if (!reason.isEmpty()) {
-            return failure(reason);
+        if (!painted) {
+            return painted.fault();
         }
     } else {
         bmp::decodeUncompressed(bytes, header, palette, image);
     }
-    return {image, {}};
+    return image;
 }
 
 }  // namespace
@@ -75,24 +71,24 @@ bool looksLikeBmp(QByteArrayView bytes)
     return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
 
-BmpDecodeResult decodeBmp(QByteArrayView bytes)
+BmpDecode decodeBmp(QByteArrayView bytes)
 {
     if (!looksLikeBmp(bytes)) {
-        return failure(QStringLiteral("not a BMP file"));
+        return BmpFault{BmpFaultKind::NotBmp, {}};
     }
-    const bmp::HeaderResult read = bmp::readBmpHeader(bytes);
-    if (!read.reason.isEmpty()) {
-        return failure(read.reason);
+    const auto read = bmp::readBmpHeader(bytes);
+    if (!read) {
+        return read.fault();
     }
-    const BmpHeader& header = read.header;
+    const BmpHeader& header = read.value();
     if (bmp::hasForeignColorProfile(bytes, header)) {
-        return failure(QStringLiteral("unsupported color profile (not sRGB)"));
+        return bmp::unsupported(QStringLiteral("color profile (not sRGB)"));
     }
     if (header.compression == Compression::Png || header.compression == Compression::Jpeg) {
         return bmp::decodeEmbedded(bytes, header);
     }
-    if (QString reason = checkImageSize(bytes, header); !reason.isEmpty()) {
-        return failure(reason);
+    if (const bmp::Check size = checkImageSize(bytes, header); !size) {
+        return size.fault();
     }
     return decodePixels(bytes, header);
 }

@@ -1,4 +1,4 @@
-#include "platform/bmp_fixed_point.h"
+#include "bmp/bmp_fixed_point.h"
 
 #include <array>
 #include <cmath>

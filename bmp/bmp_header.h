@@ -1,8 +1,9 @@
 #pragma once
 // The headers of a BMP file, read and checked against the file's length.
 
+#include "bmp/bmp.h"
+
 #include <QByteArrayView>
-#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -29,15 +30,10 @@ struct BmpHeader {
     std::uint32_t colorsUsed = 0;  // 0: as many as the bit depth allows
 };
 
-struct HeaderResult {
-    BmpHeader header;
-    QString reason;  // empty when the header is usable
-};
-
 bool isRle(Compression compression);
 
 // Reads the file and info headers and the masks that follow them.
-HeaderResult readBmpHeader(QByteArrayView bytes);
+Result<BmpHeader, BmpFault> readBmpHeader(QByteArrayView bytes);
 
 // Little-endian reads; the caller has checked the bounds.
 std::uint16_t readU16(QByteArrayView bytes, std::int64_t at);

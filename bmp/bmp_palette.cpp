@@ -1,4 +1,4 @@
-#include "platform/bmp_palette.h"
+#include "bmp/bmp_palette.h"
 
 #include <algorithm>
 

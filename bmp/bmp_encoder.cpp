@@ -1,6 +1,4 @@
-#include "platform/bmp_encoder.h"
-
-#include "platform/qt_color.h"
+#include "bmp/bmp.h"
 
 #include <QtEndian>
 
@@ -22,7 +20,9 @@ void putI32(char* at, std::int32_t value) { qToLittleEndian(value, at); }
 
 QByteArray encodeBmp24(const QImage& picture)
 {
-    const QImage image = opaqueRgb32(picture);
+    // Qt's conversion of an alpha picture to Format_RGB32 would composite; ARGB32 keeps the
+    // stored colors, and the alpha byte is never written.
+    const QImage image = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const int width = image.width();
     const int height = image.height();
     const qsizetype rowBytes = (static_cast<qsizetype>(width) * 3 + 3) / 4 * 4;

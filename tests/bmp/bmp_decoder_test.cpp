@@ -1,6 +1,6 @@
 // Small hand-made BMP files that show how the decoder treats each fault and variant.
 
-#include "platform/bmp_decoder.h"
+#include "bmp/bmp.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -12,7 +12,8 @@
 
 namespace {
 
-using tintora::BmpDecodeResult;
+using tintora::BmpDecode;
+using tintora::BmpFaultKind;
 using tintora::decodeBmp;
 
 // What a test file holds; everything not named takes a plain 40-byte-header default.
@@ -154,17 +155,28 @@ BmpFile rle8File(std::int32_t width, std::int32_t height, QByteArray stream)
 
 std::vector<QRgb> decodedColors(const BmpFile& file)
 {
-    const BmpDecodeResult result = decodeBmp(writeBmp(file));
-    EXPECT_EQ(result.reason.toStdString(), "");
-    EXPECT_EQ(result.image.format(), QImage::Format_RGB32);
-    return colorsOf(result.image);
+    const BmpDecode result = decodeBmp(writeBmp(file));
+    if (!result) {
+        ADD_FAILURE() << "refused: " << result.fault().detail.toStdString();
+        return {};
+    }
+    EXPECT_EQ(result->format(), QImage::Format_RGB32);
+    return colorsOf(*result);
 }
 
-QString reasonFor(const QByteArray& bytes)
+// The fault as "kind: detail", so that a case pins both.
+std::string faultFor(const QByteArray& bytes)
 {
-    const BmpDecodeResult result = decodeBmp(bytes);
-    EXPECT_TRUE(result.image.isNull());
-    return result.reason;
+    const BmpDecode result = decodeBmp(bytes);
+    if (result) {
+        ADD_FAILURE() << "decoded a picture";
+        return {};
+    }
+    const auto& [kind, detail] = result.fault();
+    const std::string name = kind == BmpFaultKind::NotBmp ? "not BMP"
+        : kind == BmpFaultKind::Damaged                   ? "damaged"
+                                                          : "unsupported";
+    return detail.isEmpty() ? name : name + ": " + detail.toStdString();
 }
 
 }  // namespace
@@ -174,8 +186,8 @@ TEST(BmpDecoder, RecognisesOnlyTheBmpSignature)
     EXPECT_TRUE(tintora::looksLikeBmp(writeBmp({})));
     EXPECT_FALSE(tintora::looksLikeBmp("\x89PNG"));
     EXPECT_FALSE(tintora::looksLikeBmp("B"));
-    EXPECT_EQ(reasonFor("GIF89a").toStdString(), "not a BMP file");
-    EXPECT_EQ(reasonFor({}).toStdString(), "not a BMP file");
+    EXPECT_EQ(faultFor("GIF89a"), "not BMP");
+    EXPECT_EQ(faultFor({}), "not BMP");
 }
 
 TEST(BmpDecoder, DamagedFilesGiveAReasonAndNoPicture)
@@ -214,7 +226,7 @@ TEST(BmpDecoder, DamagedFilesGiveAReasonAndNoPicture)
     const struct {
         const char* name;
         QByteArray bytes;
-        const char* reason;
+        const char* fault;
     } cases[] = {
         {"pixel data cut short", writeBmp(shortPixels), "damaged: the file is cut short"},
         {"header cut short", writeBmp({}).first(30), "damaged: the file is cut short"},
@@ -230,7 +242,7 @@ TEST(BmpDecoder, DamagedFilesGiveAReasonAndNoPicture)
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        EXPECT_EQ(reasonFor(testCase.bytes).toStdString(), testCase.reason);
+        EXPECT_EQ(faultFor(testCase.bytes), testCase.fault);
     }
 }
 
@@ -399,17 +411,17 @@ TEST(BmpDecoder, RleStreamEndingEarlyIsCompleteOnlyWhenEveryRowIsFilled)
               (std::vector<QRgb>{blue, blue, red, red}));
     EXPECT_EQ(decodedColors(rle8File(2, 2, bytesOf({2, 0, 0, 0, 2, 2, 0, 0}))),
               (std::vector<QRgb>{blue, blue, red, red}));
-    EXPECT_EQ(reasonFor(writeBmp(rle8File(2, 2, bytesOf({2, 0, 0, 0, 1, 2})))).toStdString(),
+    EXPECT_EQ(faultFor(writeBmp(rle8File(2, 2, bytesOf({2, 0, 0, 0, 1, 2})))),
               "damaged: the file is cut short");
-    EXPECT_EQ(reasonFor(writeBmp(rle8File(2, 2, bytesOf({0, 4, 1, 2})))).toStdString(),
+    EXPECT_EQ(faultFor(writeBmp(rle8File(2, 2, bytesOf({0, 4, 1, 2})))),
               "damaged: the file is cut short");
 }
 
 TEST(BmpDecoder, RleDeltaOutsideTheImageIsBroken)
 {
-    EXPECT_EQ(reasonFor(writeBmp(rle8File(2, 2, bytesOf({0, 2, 0, 5, 0, 1})))).toStdString(),
+    EXPECT_EQ(faultFor(writeBmp(rle8File(2, 2, bytesOf({0, 2, 0, 5, 0, 1})))),
               "damaged: the compressed pixel data is broken");
-    EXPECT_EQ(reasonFor(writeBmp(rle8File(2, 2, bytesOf({0, 2, 3, 0, 0, 1})))).toStdString(),
+    EXPECT_EQ(faultFor(writeBmp(rle8File(2, 2, bytesOf({0, 2, 3, 0, 0, 1})))),
               "damaged: the compressed pixel data is broken");
 }
 
@@ -440,7 +452,7 @@ TEST(BmpDecoder, Rle24CarriesItsColorsInTheStream)
 
 TEST(BmpDecoder, CompressedImagesCannotBeTopDown)
 {
-    EXPECT_EQ(reasonFor(writeBmp(rle8File(2, -2, bytesOf({0, 1})))).toStdString(),
+    EXPECT_EQ(faultFor(writeBmp(rle8File(2, -2, bytesOf({0, 1})))),
               "damaged: a compressed image cannot be top-down");
 }
 
@@ -462,5 +474,5 @@ TEST(BmpDecoder, EmbeddedPngIsDecodedToRgb32WithoutBlendingAlpha)
     EXPECT_EQ(decodedColors(file), (std::vector<QRgb>{0x0a141e, 0xc86432}));
 
     file.pixels = png.first(20);
-    EXPECT_EQ(reasonFor(writeBmp(file)).toStdString(), "damaged: the embedded PNG picture cannot be read");
+    EXPECT_EQ(faultFor(writeBmp(file)), "damaged: the embedded PNG picture cannot be read");
 }

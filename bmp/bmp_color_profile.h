@@ -1,7 +1,7 @@
 #pragma once
 // Color profiles embedded in BMP files with the 124-byte header.
 
-#include "platform/bmp_header.h"
+#include "bmp/bmp_header.h"
 
 #include <QByteArrayView>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Uncompressed BMP pixel rows at every bit depth.
 
-#include "platform/bmp_header.h"
-#include "platform/bmp_palette.h"
+#include "bmp/bmp_header.h"
+#include "bmp/bmp_palette.h"
 
 #include <QByteArrayView>
 #include <QImage>

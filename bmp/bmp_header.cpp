@@ -1,4 +1,6 @@
-#include "platform/bmp_header.h"
+#include "bmp/bmp_header.h"
+
+#include "bmp/bmp_fault.h"
 
 #include <QtEndian>
 
@@ -20,11 +22,6 @@ struct RawInfo {
     std::uint32_t imageSize = 0;
     std::uint32_t colorsUsed = 0;
 };
-
-QString cutShort()
-{
-    return QStringLiteral("damaged: the file is cut short");
-}
 
 bool isWindowsHeader(std::uint32_t size)
 {
@@ -66,7 +63,7 @@ RawInfo readInfo(QByteArrayView bytes, std::uint32_t headerSize)
     return info;
 }
 
-QString mapCompression(const RawInfo& info, std::uint32_t headerSize, Compression& out)
+Check mapCompression(const RawInfo& info, std::uint32_t headerSize, Compression& out)
 {
     switch (info.compression) {
     case 0: out = Compression::None; return {};
@@ -74,14 +71,14 @@ QString mapCompression(const RawInfo& info, std::uint32_t headerSize, Compressio
     case 2: out = Compression::Rle4; return {};
     case 3:
         if (isOs2Header(headerSize)) {
-            return QStringLiteral("unsupported compression (Huffman 1D)");
+            return unsupported(QStringLiteral("compression (Huffman 1D)"));
         }
         out = Compression::BitFields;
         return {};
     case 4: out = info.bitCount == 24 ? Compression::Rle24 : Compression::Jpeg; return {};
     case 5: out = Compression::Png; return {};
     case 6: out = Compression::BitFields; return {};
-    default: return QStringLiteral("damaged: unknown compression %1").arg(info.compression);
+    default: return damaged(QStringLiteral("unknown compression %1").arg(info.compression));
     }
 }
 
@@ -115,7 +112,7 @@ ChannelMasks defaultMasks(int bitCount)
 }
 
 // Reads the channel masks, which sit inside newer headers and after the 40-byte one.
-QString readMasks(QByteArrayView bytes, std::uint32_t compressionCode, BmpHeader& header)
+Check readMasks(QByteArrayView bytes, std::uint32_t compressionCode, BmpHeader& header)
 {
     if (header.compression != Compression::BitFields) {
         header.masks = defaultMasks(header.bitCount);
@@ -138,35 +135,35 @@ QString readMasks(QByteArrayView bytes, std::uint32_t compressionCode, BmpHeader
     return {};
 }
 
-QString checkDimensions(const RawInfo& info, BmpHeader& header)
+Check checkDimensions(const RawInfo& info, BmpHeader& header)
 {
     if (info.planes != 1) {
-        return QStringLiteral("damaged: the plane count is invalid");
+        return damaged(QStringLiteral("the plane count is invalid"));
     }
     if (info.width <= 0 || info.height == 0 || info.height == std::numeric_limits<std::int32_t>::min()) {
-        return QStringLiteral("damaged: the image size is invalid");
+        return damaged(QStringLiteral("the image size is invalid"));
     }
     header.width = static_cast<std::int32_t>(info.width);
     header.topDown = info.height < 0;
     header.height = static_cast<std::int32_t>(header.topDown ? -info.height : info.height);
     if (header.topDown && isRle(header.compression)) {
-        return QStringLiteral("damaged: a compressed image cannot be top-down");
+        return damaged(QStringLiteral("a compressed image cannot be top-down"));
     }
     return {};
 }
 
-QString checkPixelOffset(QByteArrayView bytes, const BmpHeader& header)
+Check checkPixelOffset(QByteArrayView bytes, const BmpHeader& header)
 {
     if (header.pixelOffset < header.paletteOffset) {
-        return QStringLiteral("damaged: the pixel data offset is invalid");
+        return damaged(QStringLiteral("the pixel data offset is invalid"));
     }
     if (header.pixelOffset > bytes.size()) {
-        return QStringLiteral("damaged: the pixel data lies past the end of the file");
+        return damaged(QStringLiteral("the pixel data lies past the end of the file"));
     }
     return {};
 }
 
-QString readInfoHeader(QByteArrayView bytes, BmpHeader& header)
+Check readInfoHeader(QByteArrayView bytes, BmpHeader& header)
 {
     const RawInfo info =
         header.headerSize == 12 ? readCoreInfo(bytes) : readInfo(bytes, header.headerSize);
@@ -175,19 +172,19 @@ QString readInfoHeader(QByteArrayView bytes, BmpHeader& header)
     header.colorsUsed = info.colorsUsed;
     header.paletteEntrySize = header.headerSize == 12 ? 3 : 4;
     header.paletteOffset = fileHeaderSize + header.headerSize;
-    if (QString reason = mapCompression(info, header.headerSize, header.compression); !reason.isEmpty()) {
-        return reason;
+    if (Check mapped = mapCompression(info, header.headerSize, header.compression); !mapped) {
+        return mapped;
     }
     if (!bitCountFits(header.compression, header.bitCount)) {
-        return QStringLiteral("damaged: unsupported bit depth %1").arg(header.bitCount);
+        return damaged(QStringLiteral("unsupported bit depth %1").arg(header.bitCount));
     }
     if (!isEmbedded(header.compression)) {
-        if (QString reason = checkDimensions(info, header); !reason.isEmpty()) {
-            return reason;
+        if (Check dimensions = checkDimensions(info, header); !dimensions) {
+            return dimensions;
         }
     }
-    if (QString reason = readMasks(bytes, info.compression, header); !reason.isEmpty()) {
-        return reason;
+    if (Check masks = readMasks(bytes, info.compression, header); !masks) {
+        return masks;
     }
     return checkPixelOffset(bytes, header);
 }
@@ -210,26 +207,24 @@ std::uint32_t readU32(QByteArrayView bytes, std::int64_t at)
     return qFromLittleEndian<std::uint32_t>(bytes.data() + at);
 }
 
-HeaderResult readBmpHeader(QByteArrayView bytes)
+Result<BmpHeader, BmpFault> readBmpHeader(QByteArrayView bytes)
 {
-    HeaderResult result;
-    BmpHeader& header = result.header;
+    BmpHeader header;
     if (bytes.size() < fileHeaderSize + 4) {
-        result.reason = cutShort();
-        return result;
+        return cutShort();
     }
     header.pixelOffset = readU32(bytes, 10);
     header.headerSize = readU32(bytes, fileHeaderSize);
     if (!isWindowsHeader(header.headerSize) && !isOs2Header(header.headerSize)) {
-        result.reason = QStringLiteral("damaged: unsupported header size %1").arg(header.headerSize);
-        return result;
+        return damaged(QStringLiteral("unsupported header size %1").arg(header.headerSize));
     }
     if (bytes.size() < fileHeaderSize + static_cast<std::int64_t>(header.headerSize)) {
-        result.reason = cutShort();
-        return result;
+        return cutShort();
     }
-    result.reason = readInfoHeader(bytes, header);
-    return result;
+    if (Check info = readInfoHeader(bytes, header); !info) {
+        return info.fault();
+    }
+    return header;
 }
 
 }  // namespace tintora::bmp

@@ -1,7 +1,7 @@
 #pragma once
 // The color table of a BMP file with 1 to 8 bits per pixel.
 
-#include "platform/bmp_header.h"
+#include "bmp/bmp_header.h"
 
 #include <QByteArrayView>
 #include <QRgb>

@@ -1,7 +1,7 @@
 #pragma once
 // Channels of 16- and 32-bit pixels given by masks of any width.
 
-#include "platform/bmp_header.h"
+#include "bmp/bmp_header.h"
 
 #include <QRgb>
 

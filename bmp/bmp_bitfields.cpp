@@ -1,4 +1,4 @@
-#include "platform/bmp_bitfields.h"
+#include "bmp/bmp_bitfields.h"
 
 #include <bit>
 

@@ -1,7 +1,7 @@
-#include "platform/bmp_rows.h"
+#include "bmp/bmp_rows.h"
 
-#include "platform/bmp_bitfields.h"
-#include "platform/bmp_fixed_point.h"
+#include "bmp/bmp_bitfields.h"
+#include "bmp/bmp_fixed_point.h"
 
 #include <QtEndian>
 

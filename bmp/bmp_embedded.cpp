@@ -1,11 +1,13 @@
-#include "platform/bmp_embedded.h"
+#include "bmp/bmp_embedded.h"
+
+#include "bmp/bmp_fault.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
 namespace tintora::bmp {
 
-BmpDecodeResult decodeEmbedded(QByteArrayView bytes, const BmpHeader& header)
+BmpDecode decodeEmbedded(QByteArrayView bytes, const BmpHeader& header)
 {
     const bool png = header.compression == Compression::Png;
     QByteArrayView data = bytes.sliced(header.pixelOffset);
@@ -17,11 +19,11 @@ BmpDecodeResult decodeEmbedded(QByteArrayView bytes, const BmpHeader& header)
     QImageReader reader(&buffer, png ? "png" : "jpeg");
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        return {{}, png ? QStringLiteral("damaged: the embedded PNG picture cannot be read")
-                        : QStringLiteral("damaged: the embedded JPEG picture cannot be read")};
+        return damaged(png ? QStringLiteral("the embedded PNG picture cannot be read")
+                           : QStringLiteral("the embedded JPEG picture cannot be read"));
     }
     // Straight alpha is dropped, never blended: a pixel's color is its RGB.
-    return {picture.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32), {}};
+    return picture.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace tintora::bmp

@@ -1,4 +1,4 @@
-#include "platform/bmp_color_profile.h"
+#include "bmp/bmp_color_profile.h"
 
 #include <QColorSpace>
 

@@ -1,7 +1,6 @@
 // Every file of the shared BMP suite against its reference rendering.
 
-#include "platform/bmp_decoder.h"
-#include "support/test_support.h"
+#include "bmp/bmp.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +23,7 @@ struct SuiteFile {
 
 QString suiteDir()
 {
-    return tintora::test::sharedDir() + QStringLiteral("/bmpsuite");
+    return QStringLiteral(TINTORA_SHARED_DIR "/bmpsuite");
 }
 
 std::vector<SuiteFile> suiteFiles()
@@ -45,11 +44,11 @@ std::vector<SuiteFile> suiteFiles()
     return files;
 }
 
-tintora::BmpDecodeResult decodeFile(const QString& name)
+tintora::BmpDecode decodeFile(const QString& name)
 {
     QFile file(suiteDir() + QLatin1Char('/') + name);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {{}, QStringLiteral("cannot open")};
+        return tintora::BmpFault{tintora::BmpFaultKind::Damaged, QStringLiteral("cannot open")};
     }
     const QByteArray bytes = file.readAll();
     return tintora::decodeBmp(bytes);
@@ -123,28 +122,30 @@ TEST(BmpSuite, EveryFileDecodesToItsReferenceOrIsRefusedCleanly)
     for (const SuiteFile& file : files) {
         SCOPED_TRACE(file.name.toStdString());
         const QString folder = file.name.section(QLatin1Char('/'), 0, 0);
-        const tintora::BmpDecodeResult result = decodeFile(file.name);
+        const tintora::BmpDecode result = decodeFile(file.name);
         FolderCount& count = counts[folder];
         ++count.total;
-        const bool decoded = result.reason.isEmpty();
-        EXPECT_EQ(decoded, isSane(result.image)) << "a picture or a reason, not both: "
-                                                 << result.reason.toStdString();
+        const bool decoded = result.ok();
+        const std::string reason = decoded ? std::string() : result.fault().detail.toStdString();
+        if (decoded) {
+            EXPECT_TRUE(isSane(*result)) << "a picture that is no usable RGB32 image";
+        }
         QString difference;
         if (decoded && !file.reference.isEmpty()) {
-            difference = differenceFrom(result.image, file.reference, toleranceFor(file.name));
+            difference = differenceFrom(*result, file.reference, toleranceFor(file.name));
         }
         const bool matched = decoded && difference.isEmpty();
         count.matched += matched ? 1 : 0;
         count.nearly += matched && toleranceFor(file.name) > 0 ? 1 : 0;
         count.refused += decoded ? 0 : 1;
         if (folder == QLatin1String("g")) {
-            EXPECT_TRUE(matched) << result.reason.toStdString() << difference.toStdString();
+            EXPECT_TRUE(matched) << reason << difference.toStdString();
         } else if (folder == QLatin1String("q")) {
             EXPECT_TRUE(matched || !decoded) << difference.toStdString();
         }
         if (!matched) {
             std::cout << "  " << file.name.toStdString() << ": "
-                      << (decoded ? difference.toStdString() : result.reason.toStdString()) << '\n';
+                      << (decoded ? difference.toStdString() : reason) << '\n';
         }
     }
     for (const auto& [folder, count] : counts) {

@@ -1,0 +1,37 @@
+#pragma once
+// Our own BMP codec: every pixel keeps its exact color. The one header the rest of Tintora uses.
+
+#include "engine/result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+
+namespace tintora {
+
+enum class BmpFaultKind {
+    NotBmp,       // the bytes do not start like a BMP file
+    Damaged,      // a BMP file whose headers or pixel data do not hold together
+    Unsupported,  // a sound BMP file of a kind this reader does not show
+};
+
+struct BmpFault {
+    BmpFaultKind kind = BmpFaultKind::Damaged;
+    QString detail;  // what exactly, e.g. "the file is cut short" or "compression (Huffman 1D)"
+};
+
+// Format_RGB32, or why the bytes give no picture.
+using BmpDecode = Result<QImage, BmpFault>;
+
+// True when the bytes start like a BMP file ("BM").
+bool looksLikeBmp(QByteArrayView bytes);
+
+// Decodes a whole BMP file held in memory. Never allocates from an unchecked size.
+BmpDecode decodeBmp(QByteArrayView bytes);
+
+// The whole BMP file of the picture (alpha ignored): 24-bit, uncompressed, bottom-up,
+// BITMAPINFOHEADER, no palette, 96 dpi.
+QByteArray encodeBmp24(const QImage& picture);
+
+}  // namespace tintora

@@ -1,0 +1,57 @@
+#include "platform/picture_fault.h"
+
+#include <QDir>
+
+namespace tintora {
+
+namespace {
+
+// Why the file could not be taken, as the second half of the sentence.
+QString reasonText(const PictureFault& fault)
+{
+    switch (fault.kind) {
+    case PictureFaultKind::NoName: return {};
+    case PictureFaultKind::Missing: return QStringLiteral("no such file.");
+    case PictureFaultKind::Folder: return QStringLiteral("it is a folder.");
+    case PictureFaultKind::NotRegularFile: return QStringLiteral("it is not a regular file.");
+    case PictureFaultKind::TooLarge: return QStringLiteral("it is too large to be a picture (over 64 MiB).");
+    case PictureFaultKind::ReadDenied: return QStringLiteral("it may not be read (permission denied).");
+    case PictureFaultKind::OpenFailed: return QStringLiteral("it cannot be opened (%1).").arg(fault.detail);
+    case PictureFaultKind::ReadFailed: return QStringLiteral("it cannot be read (%1).").arg(fault.detail);
+    case PictureFaultKind::Empty: return QStringLiteral("the file is empty.");
+    case PictureFaultKind::NotPicture: return QStringLiteral("it is not a picture file.");
+    case PictureFaultKind::Damaged: return QStringLiteral("the file is damaged (%1).").arg(fault.detail);
+    case PictureFaultKind::UnsupportedBmp:
+        return QStringLiteral("it is a kind of BMP file that cannot be read: unsupported %1.").arg(fault.detail);
+    case PictureFaultKind::FolderMissing: return QStringLiteral("the folder does not exist.");
+    case PictureFaultKind::WriteProtected:
+        return QStringLiteral("the file is write-protected (permission denied).");
+    case PictureFaultKind::FolderNotWritable:
+        return QStringLiteral("the folder may not be written (%1).").arg(fault.detail);
+    case PictureFaultKind::CreateFailed: return QStringLiteral("it cannot be created (%1).").arg(fault.detail);
+    case PictureFaultKind::WriteFailed: return QStringLiteral("it could not be written (%1).").arg(fault.detail);
+    }
+    return {};
+}
+
+QString faultText(const QString& verb, const PictureFault& fault)
+{
+    if (fault.kind == PictureFaultKind::NoName) {
+        return QStringLiteral("No file name was given.");
+    }
+    return QStringLiteral("Cannot %1 \"%2\": %3").arg(verb, QDir::toNativeSeparators(fault.name), reasonText(fault));
+}
+
+}  // namespace
+
+QString loadFaultText(const PictureFault& fault)
+{
+    return faultText(QStringLiteral("load"), fault);
+}
+
+QString saveFaultText(const PictureFault& fault)
+{
+    return faultText(QStringLiteral("save"), fault);
+}
+
+}  // namespace tintora

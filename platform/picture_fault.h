@@ -1,0 +1,40 @@
+#pragma once
+// Why a picture file could not be loaded or saved, and the sentence a window shows for it.
+
+#include <QString>
+
+namespace tintora {
+
+enum class PictureFaultKind {
+    NoName,             // no file name was given
+    Missing,            // no such file
+    Folder,             // the name is a folder's
+    NotRegularFile,     // a named pipe, a device or a socket, which reading would wait on or never end
+    TooLarge,           // bigger than any picture worth reading
+    ReadDenied,         // no permission to read the file
+    OpenFailed,         // detail: the system's reason
+    ReadFailed,         // detail: the system's reason
+    Empty,              // the file holds no bytes
+    NotPicture,         // no format this program reads
+    Damaged,            // detail: what is wrong with the file
+    UnsupportedBmp,     // detail: which kind of BMP file, e.g. "compression (Huffman 1D)"
+    FolderMissing,      // the folder to save into does not exist
+    WriteProtected,     // the file to replace may not be written
+    FolderNotWritable,  // detail: the system's reason
+    CreateFailed,       // detail: the system's reason
+    WriteFailed,        // detail: the system's reason
+};
+
+struct PictureFault {
+    PictureFaultKind kind = PictureFaultKind::NoName;
+    QString name;    // the file name as given
+    QString detail;  // see the kinds
+};
+
+// "Cannot load "NAME": WHY" for a failed load.
+QString loadFaultText(const PictureFault& fault);
+
+// "Cannot save "NAME": WHY" for a failed save.
+QString saveFaultText(const PictureFault& fault);
+
+}  // namespace tintora
