@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace tintora {
@@ -29,6 +30,11 @@ bool looksLikeBmp(QByteArrayView bytes);
 
 // Decodes a whole BMP file held in memory. Never allocates from an unchecked size.
 BmpDecode decodeBmp(QByteArrayView bytes);
+
+// The top-left `corner` of the picture, or all of it where it is smaller: the same pixels and
+// the same faults as decodeBmp, with the cost of the kept pixels. Uncompressed rows outside the
+// corner are never read; a compressed stream is walked to its end but keeps only the corner.
+BmpDecode decodeBmpTopLeft(QByteArrayView bytes, QSize corner);
 
 // The whole BMP file of the picture (alpha ignored): 24-bit, uncompressed, bottom-up,
 // BITMAPINFOHEADER, no palette, 96 dpi.

@@ -8,6 +8,11 @@
 #include "bmp/bmp_rle.h"
 #include "bmp/bmp_rows.h"
 
+#include <QImageReader>
+
+#include <algorithm>
+#include <limits>
+
 namespace tintora {
 
 namespace {
@@ -16,8 +21,14 @@ using bmp::BmpHeader;
 using bmp::Compression;
 using bmp::isRle;
 
-// 256 MB of RGB32 pixels.
-constexpr std::int64_t maxPixels = std::int64_t{1} << 26;
+// 256 MB of RGB32 pixels, and never more than Qt would allocate for a picture of another format.
+constexpr std::int64_t ownMaxPixels = std::int64_t{1} << 26;
+
+std::int64_t maxPixels()
+{
+    const std::int64_t qtLimitBytes = std::int64_t{QImageReader::allocationLimit()} * 1024 * 1024;
+    return qtLimitBytes > 0 ? std::min(ownMaxPixels, qtLimitBytes / 4) : ownMaxPixels;
+}
 // A pair of RLE bytes paints at most 255 pixels; a large picture that is mostly skipped pixels
 // is not worth a larger allocation than its stream could fill. Small pictures are always
 // allowed, as a few bytes of deltas and an end marker legitimately leave most of them skipped.
@@ -34,7 +45,7 @@ bmp::Check checkImageSize(QByteArrayView bytes, const BmpHeader& header)
     }
     const bool rleTooLarge = isRle(header.compression) && pixels > rlePixelsAlwaysAllowed
         && pixels > dataBytes * maxRlePixelsPerByte;
-    if (pixels > maxPixels || rleTooLarge) {
+    if (pixels > maxPixels() || rleTooLarge) {
         return bmp::damaged(QStringLiteral("the image is too large"));
     }
     if (!isRle(header.compression) && bmp::uncompressedDataSize(header) > dataBytes) {
@@ -43,9 +54,9 @@ bmp::Check checkImageSize(QByteArrayView bytes, const BmpHeader& header)
     return {};
 }
 
-BmpDecode decodePixels(QByteArrayView bytes, const BmpHeader& header)
+BmpDecode decodePixels(QByteArrayView bytes, const BmpHeader& header, QSize corner)
 {
-    QImage image(header.width, header.height, QImage::Format_RGB32);
+    QImage image(corner, QImage::Format_RGB32);
     if (image.isNull()) {
         return bmp::damaged(QStringLiteral("the image is too large"));
     }
@@ -53,8 +64,8 @@ BmpDecode decodePixels(QByteArrayView bytes, const BmpHeader& header)
     image.fill(qRgb(0, 0, 0));
     const bmp::Palette palette = bmp::readPalette(bytes, header);
     if (isRle(header.compression)) {
-        const bmp::Check painted =
-            bmp::decodeRle(bytes.sliced(header.pixelOffset), header.compression, palette, image);
+        const bmp::Check painted = bmp::decodeRle(bytes.sliced(header.pixelOffset), header.compression,
+                                                  palette, {header.width, header.height}, image);
         if (!painted) {
             return painted.fault();
         }
@@ -73,6 +84,11 @@ bool looksLikeBmp(QByteArrayView bytes)
 
 BmpDecode decodeBmp(QByteArrayView bytes)
 {
+    return decodeBmpTopLeft(bytes, QSize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
+}
+
+BmpDecode decodeBmpTopLeft(QByteArrayView bytes, QSize corner)
+{
     if (!looksLikeBmp(bytes)) {
         return BmpFault{BmpFaultKind::NotBmp, {}};
     }
@@ -85,12 +101,12 @@ BmpDecode decodeBmp(QByteArrayView bytes)
         return bmp::unsupported(QStringLiteral("color profile (not sRGB)"));
     }
     if (header.compression == Compression::Png || header.compression == Compression::Jpeg) {
-        return bmp::decodeEmbedded(bytes, header);
+        return bmp::decodeEmbedded(bytes, header, corner);
     }
     if (const bmp::Check size = checkImageSize(bytes, header); !size) {
         return size.fault();
     }
-    return decodePixels(bytes, header);
+    return decodePixels(bytes, header, corner.boundedTo(QSize(header.width, header.height)));
 }
 
 }  // namespace tintora

@@ -1,13 +1,14 @@
 #include "bmp/bmp_embedded.h"
 
 #include "bmp/bmp_fault.h"
+#include "bmp/reader_corner.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
 namespace tintora::bmp {
 
-BmpDecode decodeEmbedded(QByteArrayView bytes, const BmpHeader& header)
+BmpDecode decodeEmbedded(QByteArrayView bytes, const BmpHeader& header, QSize corner)
 {
     const bool png = header.compression == Compression::Png;
     QByteArrayView data = bytes.sliced(header.pixelOffset);
@@ -17,7 +18,7 @@ BmpDecode decodeEmbedded(QByteArrayView bytes, const BmpHeader& header)
     QByteArray copy = data.toByteArray();
     QBuffer buffer(&copy);
     QImageReader reader(&buffer, png ? "png" : "jpeg");
-    const QImage picture = reader.read();
+    const QImage picture = readTopLeft(reader, corner);
     if (picture.isNull()) {
         return damaged(png ? QStringLiteral("the embedded PNG picture cannot be read")
                            : QStringLiteral("the embedded JPEG picture cannot be read"));

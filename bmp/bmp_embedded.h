@@ -5,10 +5,11 @@
 #include "bmp/bmp_header.h"
 
 #include <QByteArrayView>
+#include <QSize>
 
 namespace tintora::bmp {
 
-// Decodes the wrapped picture that starts at the pixel data offset.
-BmpDecode decodeEmbedded(QByteArrayView bytes, const BmpHeader& header);
+// Decodes the top-left corner of the wrapped picture that starts at the pixel data offset.
+BmpDecode decodeEmbedded(QByteArrayView bytes, const BmpHeader& header, QSize corner);
 
 }  // namespace tintora::bmp

@@ -27,21 +27,27 @@ private:
     qsizetype m_pos = 0;
 };
 
-// Rows are counted from the bottom, as they are stored; pixels past a row's end are dropped.
+// Rows are counted from the bottom, as they are stored; pixels past a row's end are dropped,
+// and so are those outside the kept top-left corner.
 class RleCanvas {
 public:
-    explicit RleCanvas(QImage& image)
-        : m_image(image)
-        , m_width(image.width())
-        , m_height(image.height())
+    RleCanvas(QSize size, QImage& kept)
+        : m_kept(kept)
+        , m_width(size.width())
+        , m_height(size.height())
     {
     }
 
     void put(QRgb color)
     {
-        if (m_x < m_width) {
-            reinterpret_cast<QRgb*>(m_image.scanLine(m_height - 1 - m_row))[m_x++] = color;
+        if (m_x >= m_width) {
+            return;
         }
+        const int y = m_height - 1 - m_row;
+        if (y < m_kept.height() && m_x < m_kept.width()) {
+            reinterpret_cast<QRgb*>(m_kept.scanLine(y))[m_x] = color;
+        }
+        ++m_x;
     }
 
     void endLine()
@@ -64,7 +70,7 @@ public:
     bool filled() const { return rowsDone() || (m_row == m_height - 1 && m_x >= m_width); }
 
 private:
-    QImage& m_image;
+    QImage& m_kept;
     int m_width;
     int m_height;
     int m_x = 0;
@@ -172,10 +178,10 @@ Step runPair(RleInput& input, RleCanvas& canvas, const RleFormat& format)
 
 }  // namespace
 
-Check decodeRle(QByteArrayView stream, Compression kind, const Palette& palette, QImage& image)
+Check decodeRle(QByteArrayView stream, Compression kind, const Palette& palette, QSize size, QImage& image)
 {
     RleInput input(stream);
-    RleCanvas canvas(image);
+    RleCanvas canvas(size, image);
     const RleFormat format{kind, palette};
     while (!canvas.rowsDone()) {
         switch (runPair(input, canvas, format)) {

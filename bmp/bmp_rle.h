@@ -7,11 +7,13 @@
 
 #include <QByteArrayView>
 #include <QImage>
+#include <QSize>
 
 namespace tintora::bmp {
 
-// Paints the stream into the bottom-up RGB32 image, which the caller has filled with the
-// color of pixels the stream leaves out. Fails when the stream is unusable.
-Check decodeRle(QByteArrayView stream, Compression kind, const Palette& palette, QImage& image);
+// Walks the stream of a picture of `size`, painting the pixels that fall in the RGB32 image, its
+// top-left corner, which the caller has filled with the color of pixels the stream leaves out.
+// Fails when the stream is unusable anywhere, inside the corner or not.
+Check decodeRle(QByteArrayView stream, Compression kind, const Palette& palette, QSize size, QImage& image);
 
 }  // namespace tintora::bmp

@@ -80,11 +80,11 @@ std::int64_t uncompressedDataSize(const BmpHeader& header)
 void decodeUncompressed(QByteArrayView bytes, const BmpHeader& header, const Palette& palette,
                         QImage& image)
 {
-    const RowFormat format{header.width, header.bitCount, palette, BitFields(header.masks)};
+    const RowFormat format{image.width(), header.bitCount, palette, BitFields(header.masks)};
     const std::int64_t stride = rowStride(header.width, header.bitCount);
     const auto* data = reinterpret_cast<const uchar*>(bytes.data()) + header.pixelOffset;
-    for (int row = 0; row < header.height; ++row) {
-        const int y = header.topDown ? row : header.height - 1 - row;
+    for (int y = 0; y < image.height(); ++y) {
+        const std::int64_t row = header.topDown ? y : header.height - 1 - y;
         decodeRow(data + row * stride, reinterpret_cast<QRgb*>(image.scanLine(y)), format);
     }
 }

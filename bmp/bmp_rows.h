@@ -17,7 +17,8 @@ std::int64_t rowStride(std::int32_t width, int bitCount);
 // Bytes the uncompressed pixel data needs; the last row's padding may be missing.
 std::int64_t uncompressedDataSize(const BmpHeader& header);
 
-// Fills the RGB32 image; the caller has checked that the data is all there.
+// Fills the RGB32 image, the picture's top-left corner or all of it, reading only the rows and
+// columns it holds; the caller has checked that the data is all there.
 void decodeUncompressed(QByteArrayView bytes, const BmpHeader& header, const Palette& palette,
                         QImage& image);
 

@@ -44,14 +44,35 @@ std::vector<SuiteFile> suiteFiles()
     return files;
 }
 
-tintora::BmpDecode decodeFile(const QString& name)
+QByteArray suiteBytes(const QString& name)
 {
     QFile file(suiteDir() + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+tintora::BmpDecode decodeFile(const QString& name)
+{
+    const QByteArray bytes = suiteBytes(name);
+    if (bytes.isEmpty()) {
         return tintora::BmpFault{tintora::BmpFaultKind::Damaged, QStringLiteral("cannot open")};
     }
-    const QByteArray bytes = file.readAll();
     return tintora::decodeBmp(bytes);
+}
+
+// Empty when the top-left corner decode gives the whole decode's corner, or the same fault.
+QString cornerDifference(const QByteArray& bytes, QSize corner)
+{
+    const tintora::BmpDecode whole = tintora::decodeBmp(bytes);
+    const tintora::BmpDecode part = tintora::decodeBmpTopLeft(bytes, corner);
+    if (whole.ok() != part.ok()) {
+        return QStringLiteral("one decodes, the other does not");
+    }
+    if (!whole) {
+        const bool same = whole.fault().kind == part.fault().kind && whole.fault().detail == part.fault().detail;
+        return same ? QString() : QStringLiteral("another fault: ") + part.fault().detail;
+    }
+    const QImage expected = whole->copy(QRect(QPoint(0, 0), corner.boundedTo(whole->size())));
+    return *part == expected ? QString() : QStringLiteral("the corner differs");
 }
 
 // q files whose references were rounded from finer data than the file holds, so the file's
@@ -159,5 +180,19 @@ TEST(BmpSuite, EveryFileDecodesToItsReferenceOrIsRefusedCleanly)
             std::cout << " (" << count.nearly << " within one step)";
         }
         std::cout << ", " << count.refused << " refused\n";
+    }
+}
+
+TEST(BmpSuite, EveryFileGivesTheSameTopLeftCornerAsItsWholeDecode)
+{
+    const std::vector<SuiteFile> files = suiteFiles();
+    ASSERT_FALSE(files.empty());
+    for (const SuiteFile& file : files) {
+        SCOPED_TRACE(file.name.toStdString());
+        const QByteArray bytes = suiteBytes(file.name);
+        ASSERT_FALSE(bytes.isEmpty());
+        for (const QSize corner : {QSize(32, 32), QSize(1, 1), QSize(7, 50), QSize(50, 3)}) {
+            EXPECT_EQ(cornerDifference(bytes, corner), QString()) << corner.width() << "x" << corner.height();
+        }
     }
 }
