@@ -1,6 +1,8 @@
 #include "platform/picture_file.h"
 
 #include "bmp/bmp.h"
+#include "bmp/reader_corner.h"
+#include "engine/tile.h"
 #include "platform/qt_color.h"
 
 #include <QBuffer>
@@ -15,6 +17,9 @@
 namespace tintora {
 
 namespace {
+
+// Only the top-left tile of a picture is ever used, so only it is decoded.
+const QSize TileCorner(TileSize, TileSize);
 
 // No tile picture comes near this; it keeps a stray huge file from being read into memory.
 constexpr qint64 MaxPictureFileBytes = qint64{64} * 1024 * 1024;
@@ -45,7 +50,7 @@ StoredLoad decodeOtherFormat(const QString& name, QByteArray bytes)
     if (format.isEmpty() || format == "bmp" || format == "dib") {
         return fault(PictureFaultKind::NotPicture, name);
     }
-    const QImage image = reader.read();
+    const QImage image = readTopLeft(reader, TileCorner);
     if (image.isNull()) {
         return fault(PictureFaultKind::Damaged, name, reader.errorString());
     }
@@ -104,7 +109,7 @@ StoredLoad readStoredPicture(const QString& name)
     if (!looksLikeBmp(bytes)) {
         return decodeOtherFormat(name, bytes);
     }
-    const BmpDecode decoded = decodeBmp(bytes);
+    const BmpDecode decoded = decodeBmpTopLeft(bytes, TileCorner);
     if (!decoded) {
         return bmpFault(name, decoded.fault());
     }

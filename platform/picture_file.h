@@ -14,7 +14,9 @@ namespace tintora {
 using PictureLoad = Result<QImage, PictureFault>;
 using PictureSave = Result<void, PictureFault>;
 
-// Reads a picture; a relative name resolves against the current directory. Never shows a message.
+// Reads a picture's top-left tile, or all of it where the picture is smaller: the rest is
+// checked as far as it takes to refuse a damaged file but never kept. A relative name resolves
+// against the current directory. Never shows a message.
 PictureLoad loadPictureFile(const QString& name);
 
 // A picture as its file holds it, for writing it back in kind.

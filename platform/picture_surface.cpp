@@ -69,7 +69,9 @@ void PictureSurface::setBackground(ColorValue color)
 void PictureSurface::setPicture(const QImage& picture)
 {
     syncImageSize();
-    m_picture = opaqueRgb32(picture);
+    // A large picture is not held past what the drawing area shows of it.
+    const QRect shown = picture.rect() & QRect(0, 0, m_width, m_height);
+    m_picture = opaqueRgb32(shown == picture.rect() ? picture : picture.copy(shown));
     recompose();
 }
 

@@ -30,7 +30,8 @@ public:
     void clearSurface();
     // Makes color the background and erases the set pixels.
     void setBackground(ColorValue color);
-    // Shows picture at (0, 0), cut at the drawing area's edge.
+    // Shows picture at (0, 0), cut at the drawing area's edge; only the part shown is kept, so
+    // a later resize shows no more of it.
     void setPicture(const QImage& picture);
     // Shows no picture.
     void removePicture();

@@ -4,6 +4,7 @@
 #include "bmp/bmp.h"
 #include "tests/bmp/bmp_file_builder.h"
 
+#include <QImageReader>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -172,4 +173,17 @@ TEST(BmpTopLeft, TheCornerOfA24BitPictureHoldsItsStoredPixelsInEitherRowOrder)
         }
         EXPECT_EQ(colorsOf(*part), expected);
     }
+}
+
+TEST(BmpTopLeft, NoPictureIsLargerThanQtWouldAllocateForAnyOtherFormat)
+{
+    const std::int64_t limitPixels = std::int64_t{QImageReader::allocationLimit()} * 1024 * 1024 / 4;
+    ASSERT_GT(limitPixels, 0);
+    BmpFile file;
+    file.width = 8192;
+    file.pixels = QByteArray(64, '\0');
+    file.height = static_cast<std::int32_t>(limitPixels / file.width);
+    EXPECT_EQ(decodeBmpTopLeft(writeBmp(file), tile).fault().detail, QStringLiteral("the file is cut short"));
+    file.height += 1;
+    EXPECT_EQ(decodeBmpTopLeft(writeBmp(file), tile).fault().detail, QStringLiteral("the image is too large"));
 }

@@ -135,6 +135,19 @@ TEST(PictureSurface, LargerPictureIsCutAtTheEdge)
     EXPECT_EQ(surface->readPixel(31, 31), fromQRgb(picture.pixel(31, 31)));
 }
 
+TEST(PictureSurface, KeepsNoMoreOfALargePictureThanItShows)
+{
+    auto surface = surfaceOfSize(36);
+    surface->setBackground(GreyBackground);
+    const QImage picture = patternPicture(400, 300);
+    surface->setPicture(picture);
+    EXPECT_TRUE(picture.isDetached()) << "the surface shares the whole picture";
+    EXPECT_EQ(surface->surfaceImage(), picture.copy(0, 0, 32, 32));
+    surface->resize(60, 60);
+    EXPECT_EQ(surface->readPixel(31, 31), fromQRgb(picture.pixel(31, 31)));
+    EXPECT_EQ(surface->readPixel(40, 10), GreyBackground);
+}
+
 TEST(PictureSurface, SmallerPictureShowsTheBackgroundBeyond)
 {
     auto surface = surfaceOfSize(36);
