@@ -3,6 +3,7 @@
 #include "bmp/bmp.h"
 #include "bmp/reader_corner.h"
 #include "engine/tile.h"
+#include "platform/file_bytes.h"
 #include "platform/qt_color.h"
 
 #include <QBuffer>
@@ -12,7 +13,6 @@
 #include <QImageReader>
 #include <QSaveFile>
 
-#include <algorithm>
 
 namespace tintora {
 
@@ -94,9 +94,7 @@ StoredLoad readStoredPicture(const QString& name)
     if (!file.open(QIODevice::ReadOnly)) {
         return fault(PictureFaultKind::OpenFailed, name, file.errorString());
     }
-    // QIODevice::read allocates all it is asked for, so ask for what the file holds; the byte
-    // past it shows a file at the limit that grew meanwhile.
-    const QByteArray bytes = file.read(std::min(file.size(), MaxPictureFileBytes) + 1);
+    const QByteArray bytes = fileBytes(file, MaxPictureFileBytes);
     if (file.error() != QFileDevice::NoError) {
         return fault(PictureFaultKind::ReadFailed, name, file.errorString());
     }

@@ -1,0 +1,159 @@
+// Loading large pictures through the load handler: the time for a large BMP and the memory
+// a large PNG takes while it loads. Each checks that the loaded tile is the picture's corner.
+
+#include "main_window/frm_main.h"
+
+#include "bench/median_reporter.h"
+#include "platform/application.h"
+#include "platform/picture_surface.h"
+#include "platform/qt_color.h"
+
+#include "bmp/bmp.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using tintora::frmMain;
+
+// Every pixel of the top-left tile differs from its neighbours; the rest is plain stripes,
+// as in a large drawing that compresses well.
+QImage largePicture(int size)
+{
+    QImage picture(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size; ++x) {
+            line[x] = x < 64 && y < 64 ? qRgb(x * 4, y * 4, (x + y) * 2) : qRgb((y / 16) % 256, 40, 90);
+        }
+    }
+    return picture;
+}
+
+bool writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// True when the window's tile is the picture's top-left 32x32 pixels.
+bool showsCornerOf(const frmMain& window, const QImage& picture)
+{
+    for (int x = 0; x < tintora::TileSize; ++x) {
+        for (int y = 0; y < tintora::TileSize; ++y) {
+            if (window.picOldTiles()->readPixel(x, y) != tintora::fromQRgb(picture.pixel(x, y))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// This process's resident memory in kB, now ("VmRSS") or at its peak ("VmHWM").
+long statusKb(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return -1;
+}
+
+// Makes the peak resident memory start again from the current one.
+bool resetPeak()
+{
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5";
+    return static_cast<bool>(clearRefs.flush());
+}
+
+// Megabytes the peak rises above the idle window while the picture loads; -1 when it cannot
+// be measured or the load gave another tile.
+long peakMegabytesLoading(frmMain& window, const QString& name, const QImage& picture)
+{
+    QCoreApplication::processEvents();
+    if (!resetPeak()) {
+        return -1;
+    }
+    const long idle = statusKb("VmRSS");
+    const bool loaded = window.loadTileNamed(name);
+    const long peak = statusKb("VmHWM");
+    if (!loaded || !showsCornerOf(window, picture) || idle < 0 || peak < 0) {
+        return -1;
+    }
+    return (peak - idle) / 1024;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    tintora::preparePlatform();
+    QApplication app(argc, argv);
+    tintora::setUpApplication(app);
+
+    QTemporaryDir dir;
+    const QString bmp = dir.filePath(QStringLiteral("large.bmp"));
+    const QString png = dir.filePath(QStringLiteral("large.png"));
+    QImage bmpPicture = largePicture(4096);
+    QImage pngPicture = largePicture(5600);
+    if (!writeFile(bmp, tintora::encodeBmp24(bmpPicture)) || !pngPicture.save(png, "PNG")) {
+        std::fprintf(stderr, "the large pictures could not be written\n");
+        return 1;
+    }
+    const QImage bmpCorner = bmpPicture.copy(0, 0, 32, 32);
+    const QImage pngCorner = pngPicture.copy(0, 0, 32, 32);
+    bmpPicture = QImage();
+    pngPicture = QImage();
+
+    auto* window = new frmMain;
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) {
+        std::fprintf(stderr, "the main window was never shown\n");
+        return 1;
+    }
+    window->loadTileNamed(bmp);  // the first load also swaps the help panel for the grid
+    QCoreApplication::processEvents();
+    // Before the timed loads, which leave freed memory behind to be reused.
+    const long pngPeak = peakMegabytesLoading(*window, png, pngCorner);
+
+    bool bmpRight = true;
+    benchmark::RegisterBenchmark("load_bmp_4096", [&](benchmark::State& state) {
+        for (auto _ : state) {
+            bmpRight = window->loadTileNamed(bmp) && bmpRight;
+            QCoreApplication::processEvents();
+        }
+        bmpRight = bmpRight && showsCornerOf(*window, bmpCorner);
+    })->Unit(benchmark::kMillisecond);
+
+    std::map<std::string, double> medians = tintora::runBenchmarksForMedians(argc, argv);
+    delete window;
+
+    if (!bmpRight) {
+        std::fprintf(stderr, "the 4096x4096 BMP did not load its own corner\n");
+        return 1;
+    }
+    if (pngPeak < 0) {
+        std::fprintf(stderr, "the 5600x5600 PNG did not load its own corner, or memory could not be read\n");
+        return 1;
+    }
+    std::printf("ms load_bmp_4096 = %.2f\n", medians["load_bmp_4096"] / 1e6);
+    std::printf("mb load_png_5600_peak = %ld\n", pngPeak);
+    return 0;
+}
