@@ -4,11 +4,13 @@
 #include "app/window_start.h"
 #include "platform/application.h"
 #include "platform/font_config_start.h"
+#include "platform/picture_read_wait.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -31,7 +33,12 @@ int runWindow(int argc, char** argv, const tintora::WindowRequest& request)
     fonts.join();
     tintora::setUpApplication(app);
     tintora::startWindow(request.file);
-    return app.exec();
+    const int status = app.exec();
+    // A picture read given up may still be running; it is not waited for.
+    if (tintora::pictureReadsRunning()) {
+        std::_Exit(status);
+    }
+    return status;
 }
 
 }  // namespace

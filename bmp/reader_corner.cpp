@@ -7,7 +7,8 @@ namespace tintora {
 QImage readTopLeft(QImageReader& reader, QSize corner)
 {
     const QSize size = reader.size();
-    if (size.isValid() && reader.supportsOption(QImageIOHandler::ClipRect)) {
+    if (size.isValid() && !QRect(QPoint(0, 0), corner).contains(QRect(QPoint(0, 0), size))
+        && reader.supportsOption(QImageIOHandler::ClipRect)) {
         reader.setClipRect(QRect(QPoint(0, 0), corner.boundedTo(size)));
     }
     const QImage picture = reader.read();

@@ -9,6 +9,7 @@
 #include "platform/label.h"
 #include "platform/message_box.h"
 #include "platform/picture_file.h"
+#include "platform/picture_read_wait.h"
 #include "platform/picture_surface.h"
 #include "platform/tile_picture.h"
 #include "platform/text_box.h"
@@ -35,8 +36,13 @@ void frmMain::cmdLoad_Click()
 
 bool frmMain::loadTileNamed(const QString& name)
 {
-    // Read before anything changes, so an unreadable file leaves the window as it was.
-    const PictureLoad load = loadPictureFile(name);
+    // Read before anything changes, so an unreadable file leaves the window as it was, and off
+    // this thread, so a slow picture neither freezes the window nor holds up Exit.
+    const std::optional<PictureLoad> read = readPictureTileWaiting(name, m_cmdExit);
+    if (!read) {
+        return false;  // the program is ending
+    }
+    const PictureLoad& load = *read;
     if (!load) {
         showMessage(this, QStringLiteral("Load Tile"), loadFaultText(load.fault()));
         return false;

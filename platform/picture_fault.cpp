@@ -23,6 +23,8 @@ QString reasonText(const PictureFault& fault)
     case PictureFaultKind::Damaged: return QStringLiteral("the file is damaged (%1).").arg(fault.detail);
     case PictureFaultKind::UnsupportedBmp:
         return QStringLiteral("it is a kind of BMP file that cannot be read: unsupported %1.").arg(fault.detail);
+    case PictureFaultKind::TooSlow:
+        return QStringLiteral("it takes too long to read (given up after %1 seconds).").arg(fault.detail);
     case PictureFaultKind::FolderMissing: return QStringLiteral("the folder does not exist.");
     case PictureFaultKind::WriteProtected:
         return QStringLiteral("the file is write-protected (permission denied).");

@@ -18,6 +18,7 @@ enum class PictureFaultKind {
     NotPicture,         // no format this program reads
     Damaged,            // detail: what is wrong with the file
     UnsupportedBmp,     // detail: which kind of BMP file, e.g. "compression (Huffman 1D)"
+    TooSlow,            // detail: the seconds the read was given before it was given up
     FolderMissing,      // the folder to save into does not exist
     WriteProtected,     // the file to replace may not be written
     FolderNotWritable,  // detail: the system's reason

@@ -13,13 +13,17 @@
 #include <QImageReader>
 #include <QSaveFile>
 
+#include <limits>
 
 namespace tintora {
 
 namespace {
 
-// Only the top-left tile of a picture is ever used, so only it is decoded.
-const QSize TileCorner(TileSize, TileSize);
+QSize cornerOf(PictureExtent extent)
+{
+    const int side = extent == PictureExtent::TopLeftTile ? TileSize : std::numeric_limits<int>::max();
+    return {side, side};
+}
 
 // No tile picture comes near this; it keeps a stray huge file from being read into memory.
 constexpr qint64 MaxPictureFileBytes = qint64{64} * 1024 * 1024;
@@ -39,7 +43,7 @@ PictureFault bmpFault(const QString& name, const BmpFault& decoded)
     return fault(PictureFaultKind::Damaged, name, decoded.detail);
 }
 
-StoredLoad decodeOtherFormat(const QString& name, QByteArray bytes)
+StoredLoad decodeOtherFormat(const QString& name, QByteArray bytes, PictureExtent extent)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -50,7 +54,7 @@ StoredLoad decodeOtherFormat(const QString& name, QByteArray bytes)
     if (format.isEmpty() || format == "bmp" || format == "dib") {
         return fault(PictureFaultKind::NotPicture, name);
     }
-    const QImage image = readTopLeft(reader, TileCorner);
+    const QImage image = readTopLeft(reader, cornerOf(extent));
     if (image.isNull()) {
         return fault(PictureFaultKind::Damaged, name, reader.errorString());
     }
@@ -59,16 +63,16 @@ StoredLoad decodeOtherFormat(const QString& name, QByteArray bytes)
 
 }  // namespace
 
-PictureLoad loadPictureFile(const QString& name)
+PictureLoad loadPictureFile(const QString& name, PictureExtent extent)
 {
-    const StoredLoad stored = readStoredPicture(name);
+    const StoredLoad stored = readStoredPicture(name, extent);
     if (!stored) {
         return stored.fault();
     }
     return opaqueRgb32(stored->picture);
 }
 
-StoredLoad readStoredPicture(const QString& name)
+StoredLoad readStoredPicture(const QString& name, PictureExtent extent)
 {
     if (name.isEmpty()) {
         return fault(PictureFaultKind::NoName, name);
@@ -105,9 +109,9 @@ StoredLoad readStoredPicture(const QString& name)
         return fault(PictureFaultKind::Empty, name);
     }
     if (!looksLikeBmp(bytes)) {
-        return decodeOtherFormat(name, bytes);
+        return decodeOtherFormat(name, bytes, extent);
     }
-    const BmpDecode decoded = decodeBmpTopLeft(bytes, TileCorner);
+    const BmpDecode decoded = decodeBmpTopLeft(bytes, cornerOf(extent));
     if (!decoded) {
         return bmpFault(name, decoded.fault());
     }

@@ -14,10 +14,15 @@ namespace tintora {
 using PictureLoad = Result<QImage, PictureFault>;
 using PictureSave = Result<void, PictureFault>;
 
-// Reads a picture's top-left tile, or all of it where the picture is smaller: the rest is
-// checked as far as it takes to refuse a damaged file but never kept. A relative name resolves
-// against the current directory. Never shows a message.
-PictureLoad loadPictureFile(const QString& name);
+// How much of a picture a load keeps.
+enum class PictureExtent {
+    Whole,
+    TopLeftTile,  // the top-left 32x32 pixels, or all where it is smaller; the rest is checked
+                  // as far as it takes to refuse a damaged file but never decoded or kept
+};
+
+// Reads a picture; a relative name resolves against the current directory. Never shows a message.
+PictureLoad loadPictureFile(const QString& name, PictureExtent extent = PictureExtent::Whole);
 
 // A picture as its file holds it, for writing it back in kind.
 struct StoredPicture {
@@ -27,7 +32,7 @@ struct StoredPicture {
 using StoredLoad = Result<StoredPicture, PictureFault>;
 
 // Reads a picture with the same checks and bounds as loadPictureFile, keeping its pixel format.
-StoredLoad readStoredPicture(const QString& name);
+StoredLoad readStoredPicture(const QString& name, PictureExtent extent = PictureExtent::Whole);
 
 // Writes a 24-bit uncompressed BMP atomically; on failure an existing file is left untouched.
 PictureSave savePictureFile(const QImage& picture, const QString& name);
