@@ -4,6 +4,7 @@
 #include "bmp/reader_corner.h"
 #include "engine/tile.h"
 #include "platform/file_bytes.h"
+#include "platform/png_top_left.h"
 #include "platform/qt_color.h"
 
 #include <QBuffer>
@@ -53,6 +54,11 @@ StoredLoad decodeOtherFormat(const QString& name, QByteArray bytes, PictureExten
     // BMP is ours alone to read; Qt's reader would be a second, different opinion of the same file.
     if (format.isEmpty() || format == "bmp" || format == "dib") {
         return fault(PictureFaultKind::NotPicture, name);
+    }
+    // Qt's PNG reader cannot clip: it would decode the whole picture for its corner.
+    if (format == "png" && extent == PictureExtent::TopLeftTile) {
+        const Result<QImage, QString> tile = readPngTopLeft(bytes, cornerOf(extent));
+        return tile ? StoredLoad(StoredPicture{*tile, format}) : fault(PictureFaultKind::Damaged, name, tile.fault());
     }
     const QImage image = readTopLeft(reader, cornerOf(extent));
     if (image.isNull()) {

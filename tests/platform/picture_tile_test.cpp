@@ -2,6 +2,7 @@
 // whole picture for every format, and a file cut short is still refused.
 
 #include "platform/picture_file.h"
+#include "platform/png_top_left.h"
 
 #include "bmp/bmp.h"
 #include "support/scratch_dirs.h"
@@ -9,8 +10,12 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace tintora {
 namespace {
@@ -39,6 +44,18 @@ QByteArray encoded(const QImage& picture, const char* format, bool progressive =
     return bytes;
 }
 
+// The colors alone: a picture's color space is no part of what a tile shows.
+std::vector<QRgb> pixelsOf(const QImage& picture)
+{
+    std::vector<QRgb> pixels;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            pixels.push_back(picture.pixel(x, y));
+        }
+    }
+    return pixels;
+}
+
 void writeAll(const QString& name, const QByteArray& bytes)
 {
     QFile file(name);
@@ -61,6 +78,10 @@ TEST_F(PictureTileTest, TheTileOfALargePictureIsTheCornerOfTheWholePicture)
         {"rgba.png", encoded(largePicture(QImage::Format_ARGB32), "png")},
         {"indexed.png", encoded(largePicture(QImage::Format_Indexed8), "png")},
         {"grey16.png", encoded(largePicture(QImage::Format_Grayscale16), "png")},
+        {"rgb48.png", encoded(largePicture(QImage::Format_RGBX64), "png")},
+        {"rgba64.png", encoded(largePicture(QImage::Format_RGBA64), "png")},
+        {"grey.png", encoded(largePicture(QImage::Format_Grayscale8), "png")},
+        {"mono.png", encoded(largePicture(QImage::Format_Mono), "png")},
         {"baseline.jpg", encoded(largePicture(QImage::Format_RGB32), "jpeg")},
         {"progressive.jpg", encoded(largePicture(QImage::Format_RGB32), "jpeg", true)},
         {"bottom-up.bmp", encodeBmp24(largePicture(QImage::Format_RGB32))},
@@ -73,8 +94,50 @@ TEST_F(PictureTileTest, TheTileOfALargePictureIsTheCornerOfTheWholePicture)
         ASSERT_TRUE(whole && tile);
         EXPECT_EQ(whole->size(), QSize(300, 200));
         EXPECT_EQ(tile->format(), QImage::Format_RGB32);
-        EXPECT_EQ(*tile, whole->copy(0, 0, 32, 32));
+        EXPECT_EQ(pixelsOf(*tile), pixelsOf(whole->copy(0, 0, 32, 32)));
     }
+}
+
+// Every 16-bit level, grey and in each color channel, narrowed to 8 bits as Qt narrows it.
+TEST_F(PictureTileTest, SixteenBitPngLevelsBecomeTheColorsQtGives)
+{
+    QImage grey(256, 256, QImage::Format_Grayscale16);
+    QImage color(256, 256, QImage::Format_RGBX64);
+    for (int y = 0; y < 256; ++y) {
+        auto* greyLine = reinterpret_cast<quint16*>(grey.scanLine(y));
+        auto* colorLine = reinterpret_cast<QRgba64*>(color.scanLine(y));
+        for (int x = 0; x < 256; ++x) {
+            const auto level = static_cast<quint16>(y * 256 + x);
+            greyLine[x] = level;
+            colorLine[x] = QRgba64::fromRgba64(level, static_cast<quint16>(~level), static_cast<quint16>(level ^ 0x5555), 0xffff);
+        }
+    }
+    for (const QImage& picture : {grey, color}) {
+        SCOPED_TRACE(picture.format());
+        const QByteArray bytes = encoded(picture, "png");
+        const auto read = readPngTopLeft(bytes, QSize(256, 256));
+        ASSERT_TRUE(read) << read.fault().toStdString();
+        EXPECT_EQ(pixelsOf(*read), pixelsOf(QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32)));
+    }
+}
+
+TEST_F(PictureTileTest, AnInterlacedPngGivesTheCornerOfTheWholePicture)
+{
+    const QString convert = QStandardPaths::findExecutable("convert");
+    if (convert.isEmpty()) {
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    }
+    writeAll(QStringLiteral("plain.png"), encoded(largePicture(QImage::Format_RGB32), "png"));
+    QProcess process;
+    process.start(convert, {QStringLiteral("plain.png"), QStringLiteral("-interlace"), QStringLiteral("PNG"),
+                            QStringLiteral("interlaced.png")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const PictureLoad whole = loadPictureFile(QStringLiteral("interlaced.png"));
+    const PictureLoad tile = loadPictureFile(QStringLiteral("interlaced.png"), PictureExtent::TopLeftTile);
+    ASSERT_TRUE(whole && tile);
+    EXPECT_EQ(tile->format(), QImage::Format_RGB32);
+    EXPECT_EQ(pixelsOf(*tile), pixelsOf(whole->copy(0, 0, 32, 32)));
 }
 
 TEST_F(PictureTileTest, APictureSmallerThanATileIsReadWhole)
@@ -83,7 +146,7 @@ TEST_F(PictureTileTest, APictureSmallerThanATileIsReadWhole)
     writeAll(QStringLiteral("small.png"), encoded(small, "png"));
     const PictureLoad tile = loadPictureFile(QStringLiteral("small.png"), PictureExtent::TopLeftTile);
     ASSERT_TRUE(tile);
-    EXPECT_EQ(*tile, small);
+    EXPECT_EQ(pixelsOf(*tile), pixelsOf(small));
 }
 
 TEST_F(PictureTileTest, AFileCutShortIsRefusedThoughTheTileIsAllThere)

@@ -1,0 +1,176 @@
+#include "platform/png_top_left.h"
+
+#include <QImageReader>
+#include <QtEndian>
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace tintora {
+
+namespace {
+
+// What libpng's callbacks and the steps below share. Plain data only: an error leaves the steps
+// by longjmp, which runs no destructors.
+struct PngRead {
+    const unsigned char* bytes;
+    std::size_t size;
+    std::size_t pos;
+    char error[200];
+};
+
+void readBytes(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (read->size - read->pos < length) {
+        png_error(png, "the file is cut short");
+    }
+    std::memcpy(out, read->bytes + read->pos, length);
+    read->pos += length;
+}
+
+void onError(png_structp png, png_const_charp message)
+{
+    auto* read = static_cast<PngRead*>(png_get_error_ptr(png));
+    std::snprintf(read->error, sizeof read->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+struct PngLayout {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int passes = 1;
+    std::size_t rowBytes = 0;
+};
+
+// The header, and every row turned into 8-bit RGB without alpha.
+bool readLayout(png_structp png, png_infop info, PngLayout* layout)
+{
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_info(png, info);
+    png_set_expand(png);
+    // Rounded as Qt narrows 16-bit levels.
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_strip_alpha(png);
+    layout->passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    layout->width = png_get_image_width(png, info);
+    layout->height = png_get_image_height(png, info);
+    layout->rowBytes = png_get_rowbytes(png, info);
+    return true;
+}
+
+// Reads rows through `lastRow` of every pass; the kept rows go to their own buffers, the
+// others to scratch. Row y of pass p goes where it combines with the earlier passes.
+bool readRows(png_structp png, const PngLayout* layout, png_uint_32 lastRow, unsigned char* kept,
+              png_uint_32 keptRows, unsigned char* scratch)
+{
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    for (int pass = 0; pass < layout->passes; ++pass) {
+        for (png_uint_32 y = 0; y <= lastRow; ++y) {
+            png_read_row(png, y < keptRows ? kept + y * layout->rowBytes : scratch, nullptr);
+        }
+    }
+    return true;
+}
+
+QImage cornerImage(const PngLayout& layout, const std::vector<unsigned char>& kept, QSize corner)
+{
+    QImage image(corner, QImage::Format_RGB32);
+    for (int y = 0; y < corner.height(); ++y) {
+        const unsigned char* row = kept.data() + static_cast<std::size_t>(y) * layout.rowBytes;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < corner.width(); ++x) {
+            line[x] = qRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+        }
+    }
+    return image;
+}
+
+// True when the chunks after the signature run to an IEND inside the file.
+bool chunksComplete(QByteArrayView bytes)
+{
+    qsizetype at = 8;
+    while (bytes.size() - at >= 12) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.data() + at);
+        if (length > 0x7fffffffu || static_cast<quint64>(bytes.size() - at - 12) < length) {
+            return false;
+        }
+        if (bytes.sliced(at + 4, 4) == QByteArrayView("IEND")) {
+            return true;
+        }
+        at += 12 + static_cast<qsizetype>(length);
+    }
+    return false;
+}
+
+class PngReader {
+public:
+    explicit PngReader(PngRead& read)
+        : m_png(png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, onError, onWarning))
+        , m_info(m_png != nullptr ? png_create_info_struct(m_png) : nullptr)
+    {
+        if (m_info != nullptr) {
+            png_set_read_fn(m_png, &read, readBytes);
+        }
+    }
+    ~PngReader() { png_destroy_read_struct(&m_png, &m_info, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    png_structp png() const { return m_png; }
+    png_infop info() const { return m_info; }
+
+private:
+    png_structp m_png;
+    png_infop m_info;
+};
+
+bool tooLargeForQt(const PngLayout& layout)
+{
+    const quint64 limitBytes = quint64(std::max(0, QImageReader::allocationLimit())) * 1024 * 1024;
+    return limitBytes > 0 && quint64(layout.width) * layout.height * 4 > limitBytes;
+}
+
+}  // namespace
+
+Result<QImage, QString> readPngTopLeft(QByteArrayView bytes, QSize corner)
+{
+    PngRead read{reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()), 0, {}};
+    const PngReader reader(read);
+    if (reader.info() == nullptr) {
+        return QStringLiteral("out of memory");
+    }
+    PngLayout layout;
+    if (!readLayout(reader.png(), reader.info(), &layout)) {
+        return QString::fromUtf8(read.error);
+    }
+    if (tooLargeForQt(layout)) {
+        return QStringLiteral("the image is too large");
+    }
+    const QSize kept(int(std::min<png_uint_32>(layout.width, png_uint_32(corner.width()))),
+                     int(std::min<png_uint_32>(layout.height, png_uint_32(corner.height()))));
+    std::vector<unsigned char> keptRows(static_cast<std::size_t>(kept.height()) * layout.rowBytes);
+    std::vector<unsigned char> scratch(layout.rowBytes);
+    // Rows stored in order end at the corner's last; interlaced passes reach every row.
+    const png_uint_32 lastRow = layout.passes > 1 ? layout.height - 1 : png_uint_32(kept.height() - 1);
+    if (!readRows(reader.png(), &layout, lastRow, keptRows.data(), png_uint_32(kept.height()), scratch.data())) {
+        return QString::fromUtf8(read.error);
+    }
+    if (!chunksComplete(bytes)) {
+        return QStringLiteral("the file is cut short");
+    }
+    return cornerImage(layout, keptRows, kept);
+}
+
+}  // namespace tintora
