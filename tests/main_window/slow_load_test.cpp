@@ -3,6 +3,7 @@
 
 #include "main_window_fixture.h"
 
+#include "main_window/color_row.h"
 #include "platform/button.h"
 #include "platform/picture_read_wait.h"
 #include "platform/picture_surface.h"
@@ -118,11 +119,11 @@ TEST_F(SlowLoadTest, WhileAPictureIsReadExitWorksAndNothingElseTakesInput)
     });
     QString typedDuringTheRead;
     QTimer::singleShot(0, m_window, [&] {
-        retype(m_window->txtNewRed(0), QStringLiteral("99"));
-        typedDuringTheRead = m_window->txtNewRed(0)->text();
+        retype(m_window->row(0).txtNewRed(), QStringLiteral("99"));
+        typedDuringTheRead = m_window->row(0).txtNewRed()->text();
         clickOn(m_window->cmdExit());
     });
-    const QString before = m_window->txtNewRed(0)->text();
+    const QString before = m_window->row(0).txtNewRed()->text();
     EXPECT_TRUE(m_window->loadTileNamed(QStringLiteral("slow.bmp")));
     EXPECT_TRUE(ended) << "Exit was not handled during the read";
     EXPECT_EQ(typedDuringTheRead, before);
