@@ -104,7 +104,7 @@ QByteArray BatchWriter::temporaryNameFor(const QByteArray& target)
            "-" + QByteArray::number(n);
 }
 
-QString BatchWriter::stage(int id, const QString& target, const QByteArray& bytes)
+QString BatchWriter::stage(int id, const QString& target, const QByteArray& bytes, bool keepPermissions)
 {
     const QByteArray targetPath = QFile::encodeName(target);
     const QByteArray temporary = temporaryNameFor(targetPath);
@@ -118,7 +118,7 @@ QString BatchWriter::stage(int id, const QString& target, const QByteArray& byte
         m_writing.push_back(temporary);
     }
     struct stat existing {};
-    if (::stat(targetPath.constData(), &existing) == 0) {
+    if (keepPermissions && ::stat(targetPath.constData(), &existing) == 0) {
         ::fchmod(fd, existing.st_mode & 07777);
     }
     const bool written = writeAll(fd, bytes);

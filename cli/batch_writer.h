@@ -23,10 +23,11 @@ public:
     explicit BatchWriter(Settled settled);
     ~BatchWriter();  // removes whatever is still staged
 
-    // Writes `bytes` for `target` into a temporary file; an existing target's permissions carry
-    // over. Returns the empty text, or why it could not be written (then nothing is left behind).
-    // A full group is committed on the way, by the call that filled it.
-    QString stage(int id, const QString& target, const QByteArray& bytes);
+    // Writes `bytes` for `target` into a temporary file, with the usual permissions for a new
+    // file or, when asked, those of the target it replaces. Returns the empty text, or why it
+    // could not be written (then nothing is left behind). A full group is committed on the way,
+    // by the call that filled it.
+    QString stage(int id, const QString& target, const QByteArray& bytes, bool keepPermissions);
 
     // Flushes and renames everything staged so far, then makes the renames durable too.
     void finish();

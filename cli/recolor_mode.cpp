@@ -181,7 +181,8 @@ void RecolorRun::recolorFile(int id)
         return fail(id, QStringLiteral("Cannot save \"%1\": the picture cannot be encoded.").arg(*target));
     }
     m_changedOf[id] = changed;
-    const QString error = m_writer.stage(id, *target, *bytes);
+    // A picture replaced in place keeps its permissions; one written elsewhere is a new file.
+    const QString error = m_writer.stage(id, *target, *bytes, m_request.inPlace);
     if (!error.isEmpty()) {
         fail(id, QStringLiteral("Cannot save \"%1\": %2.").arg(*target, error));
     }
