@@ -23,20 +23,29 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Written in pieces, each sent on to the disk at once without waiting for it, so that a big
+// file is mostly on the disk by the time its group is flushed.
+constexpr qint64 PieceBytes = qint64{4} * 1024 * 1024;
+
 bool writeAll(int fd, const QByteArray& bytes)
 {
     const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<std::size_t>(left));
+    qint64 done = 0;
+    qint64 sent = 0;
+    while (done < bytes.size()) {
+        const qint64 piece = std::min(PieceBytes, bytes.size() - done);
+        const ssize_t n = ::write(fd, data + done, static_cast<std::size_t>(piece));
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
             return false;
         }
-        data += n;
-        left -= n;
+        done += n;
+        if (done - sent >= PieceBytes || done == bytes.size()) {
+            ::sync_file_range(fd, sent, done - sent, SYNC_FILE_RANGE_WRITE);
+            sent = done;
+        }
     }
     return true;
 }
@@ -123,11 +132,6 @@ QString BatchWriter::stage(int id, const QString& target, const QByteArray& byte
     }
     const bool written = writeAll(fd, bytes);
     const int writeError = errno;
-    // Starts the disk write now, without waiting for it, so that the group's flush finds
-    // little left to do.
-    if (written) {
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    }
     const bool closed = ::close(fd) == 0;
     const int closeError = errno;
     std::vector<Staged> fullGroup;

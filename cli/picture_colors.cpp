@@ -82,7 +82,7 @@ std::int64_t recolorTrueColor(QImage& picture, std::span<const ConversionRule> r
 
 }  // namespace
 
-QImage recolorablePicture(const QImage& picture)
+QImage recolorablePicture(QImage picture)
 {
     switch (picture.format()) {
     case QImage::Format_Indexed8:

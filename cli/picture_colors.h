@@ -13,7 +13,7 @@ namespace tintora {
 
 // The picture in a format that recoloring keeps exact: a palette stays a palette
 // (Format_Indexed8), alpha stays alpha (Format_ARGB32), anything else becomes Format_RGB32.
-QImage recolorablePicture(const QImage& picture);
+QImage recolorablePicture(QImage picture);
 
 // Recolors a recolorablePicture in place, comparing R, G and B only and keeping each pixel's
 // alpha; an indexed picture has its palette recolored. A big picture is shared among up to

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace tintora {
 namespace {
@@ -147,12 +148,14 @@ void RecolorRun::work()
 void RecolorRun::recolorFile(int id)
 {
     const QString& name = m_request.files[id];
-    const StoredLoad stored = readStoredPicture(name);
+    StoredLoad stored = readStoredPicture(name);
     if (!stored) {
         return fail(id, loadFaultText(stored.fault()));
     }
-    QImage picture = recolorablePicture(stored->picture);
-    const PictureOutput output = pictureOutputFor(name, stored->format);
+    // Taken over, not shared: recoloring a shared picture would first copy all of it.
+    StoredPicture read = std::move(stored).value();
+    QImage picture = recolorablePicture(std::move(read.picture));
+    const PictureOutput output = pictureOutputFor(name, read.format);
     const std::optional<QString> target = targetFor(id, output);
     if (!target) {
         return;
