@@ -34,7 +34,7 @@ PictureSurface::PictureSurface(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     m_background = fromQRgb(palette().color(QPalette::Window).rgb());
-    recreateImage();
+    // No image yet: the first paint or use makes it at the size the surface has by then.
 }
 
 QSize PictureSurface::drawingSize() const
@@ -139,7 +139,7 @@ void PictureSurface::recreateImage()
             }
         }
     }
-    m_image = image;
+    m_image = std::move(image);  // unshared, so that bits() below does not copy it
     m_isSet = std::move(isSet);
     m_width = area.width();
     m_height = area.height();
