@@ -72,7 +72,8 @@ public:
     void cmdSave_Click();
     void cmdExit_Click();
 
-    // The context menu's commands, which the shortcuts reach as well.
+    // The context menu's commands, which the shortcuts reach as well; the menu itself exists
+    // from the first right-click on.
     QMenu* mnuRules() const { return m_mnuRules.get(); }
     QAction* mnuSaveRules() const { return m_mnuSaveRules; }
     QAction* mnuApplyRules() const { return m_mnuApplyRules; }

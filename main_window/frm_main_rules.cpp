@@ -49,11 +49,6 @@ void frmMain::createRulesMenu()
     connect(m_mnuSaveRules, &QAction::triggered, this, &frmMain::mnuSaveRules_Click);
     connect(m_mnuApplyRules, &QAction::triggered, this, &frmMain::mnuApplyRules_Click);
 
-    m_mnuRules = std::make_unique<QMenu>();
-    m_mnuRules->setObjectName(QStringLiteral("mnuRules"));
-    m_mnuRules->addAction(m_mnuSaveRules);
-    m_mnuRules->addAction(m_mnuApplyRules);
-
     // A disabled action takes no shortcut, so its state follows every change to the rows.
     for (const ColorRow& shown : m_rows) {
         connect(shown.chkColor(), &CheckBox::toggled, this, &frmMain::updateRulesMenu);
@@ -74,6 +69,13 @@ void frmMain::updateRulesMenu()
 void frmMain::contextMenuEvent(QContextMenuEvent* event)
 {
     updateRulesMenu();
+    // Made at the first right-click: a menu nobody opens costs start-up time and memory.
+    if (!m_mnuRules) {
+        m_mnuRules = std::make_unique<QMenu>();
+        m_mnuRules->setObjectName(QStringLiteral("mnuRules"));
+        m_mnuRules->addAction(m_mnuSaveRules);
+        m_mnuRules->addAction(m_mnuApplyRules);
+    }
     m_mnuRules->popup(event->globalPos());
     event->accept();
 }
