@@ -13,25 +13,34 @@ namespace tintora {
 
 namespace {
 
-// One expression for all of the ';'-separated patterns, each matched without case. A pattern
-// ending in ".*" also matches names without that extension, so "*.*" lists every file and
-// "notes.*" lists "notes" too.
-QRegularExpression expressionFor(const QString& patterns)
-{
-    QStringList alternatives;
-    for (const QString& part : patterns.split(';', Qt::SkipEmptyParts)) {
-        const QString pattern = part.trimmed();
-        alternatives << QRegularExpression::wildcardToRegularExpression(pattern);
-        if (pattern.endsWith(QLatin1String(".*")))
-            alternatives << QRegularExpression::wildcardToRegularExpression(pattern.chopped(2));
+// The ';'-separated patterns as one case-insensitive expression, compiled once per refill. A
+// pattern ending in ".*" also matches names without that extension, so "*.*" lists every file
+// and "notes.*" lists "notes" too.
+class NameFilter {
+public:
+    explicit NameFilter(const QString& patterns)
+    {
+        QStringList alternatives;
+        for (const QString& part : patterns.split(';', Qt::SkipEmptyParts)) {
+            const QString pattern = part.trimmed();
+            // "*" and "*.*" (the usual pattern) take every name; matching each would be for nothing.
+            m_all = m_all || pattern == QLatin1String("*") || pattern == QLatin1String("*.*");
+            alternatives << QRegularExpression::wildcardToRegularExpression(pattern);
+            if (pattern.endsWith(QLatin1String(".*")))
+                alternatives << QRegularExpression::wildcardToRegularExpression(pattern.chopped(2));
+        }
+        m_expression = QRegularExpression(QStringLiteral("(?:%1)").arg(alternatives.join(QStringLiteral(")|(?:"))),
+                                          QRegularExpression::CaseInsensitiveOption);
+        m_none = alternatives.isEmpty();
     }
-    if (alternatives.isEmpty())
-        return QRegularExpression(QStringLiteral("(?!)"));  // matches nothing
-    QRegularExpression expression(QStringLiteral("(?:%1)").arg(alternatives.join(QStringLiteral(")|(?:"))),
-                                  QRegularExpression::CaseInsensitiveOption);
-    expression.optimize();
-    return expression;
-}
+
+    bool matches(const QString& name) const { return m_all || (!m_none && m_expression.match(name).hasMatch()); }
+
+private:
+    QRegularExpression m_expression;
+    bool m_all = false;
+    bool m_none = false;
+};
 
 }  // namespace
 
@@ -119,10 +128,10 @@ QString FileList::entry(int index) const
 void FileList::refill()
 {
     clear();
-    const QRegularExpression matching = expressionFor(m_pattern);
+    const NameFilter filter(m_pattern);
     // Unreadable directories simply list nothing; the directory list reports them.
     QStringList names = entryNames(m_path, EntryKind::File);
-    names.removeIf([&](const QString& name) { return !matching.match(name).hasMatch(); });
+    names.removeIf([&](const QString& name) { return !filter.matches(name); });
     sortIgnoringCase(names);
     m_rows->setEntries(names);
     addItems(names);

@@ -1,29 +1,39 @@
 #include "platform/name_order.h"
 
 #include <algorithm>
-#include <numeric>
+#include <utility>
 #include <vector>
 
 namespace tintora {
 
 void sortIgnoringCase(QStringList& names)
 {
-    // Folding each name once and comparing the folded texts exactly is the same order as
-    // comparing without case, at half the cost for a large folder.
-    std::vector<QString> folded;
-    folded.reserve(names.size());
-    for (const QString& name : names)
-        folded.push_back(name.toCaseFolded());
-    std::vector<qsizetype> order(names.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int byFolded = QString::compare(folded[a], folded[b]);
-        return byFolded != 0 ? byFolded < 0 : names[a] < names[b];
+    // Each name is folded once, into one buffer, and the folded texts are compared exactly: the
+    // same order as comparing without case, at half the cost for a large folder.
+    QString folded;
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    spans.reserve(names.size());
+    for (const QString& name : names) {
+        const QString key = name.toCaseFolded();
+        spans.emplace_back(folded.size(), key.size());
+        folded += key;
+    }
+    struct Entry {
+        QStringView key;
+        qsizetype index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        entries.push_back({QStringView(folded).mid(spans[i].first, spans[i].second), i});
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        const int byKey = a.key.compare(b.key);
+        return byKey != 0 ? byKey < 0 : names[a.index] < names[b.index];
     });
     QStringList sorted;
     sorted.reserve(names.size());
-    for (const qsizetype i : order)
-        sorted.push_back(std::move(names[i]));
+    for (const Entry& entry : entries)
+        sorted.push_back(std::move(names[entry.index]));
     names = std::move(sorted);
 }
 
