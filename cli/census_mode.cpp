@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/picture_colors.h"
+#include "cli/read_time_limit.h"
 #include "engine/census.h"
 #include "platform/picture_file.h"
 #include "platform/tile_picture.h"
@@ -55,7 +56,10 @@ int runCensus(const CensusRequest& request)
     bool anyFailed = false;
     bool first = true;
     for (const QString& name : request.files) {
-        const PictureLoad load = loadPictureFile(name);
+        // The rows need only the top-left tile, which a big picture gives far sooner than all of it.
+        const PictureExtent extent = request.allColors ? PictureExtent::Whole : PictureExtent::TopLeftTile;
+        const PictureLoad load =
+            readWithin<PictureLoad>(name, PictureReadTimeLimit, [name, extent] { return loadPictureFile(name, extent); });
         if (!load) {
             console.error(loadFaultText(load.fault()));
             anyFailed = true;
@@ -71,7 +75,9 @@ int runCensus(const CensusRequest& request)
         std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
     }
     std::fflush(stdout);
-    return anyFailed ? 1 : 0;
+    const int status = anyFailed ? 1 : 0;
+    endAtOnceIfReadsRun(status);
+    return status;
 }
 
 }  // namespace tintora

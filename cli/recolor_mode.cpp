@@ -2,9 +2,11 @@
 
 #include "cli/batch_writer.h"
 #include "cli/console.h"
+#include "cli/file_workers.h"
 #include "cli/interrupt.h"
 #include "cli/picture_colors.h"
 #include "cli/picture_output.h"
+#include "cli/read_time_limit.h"
 #include "engine/recipe.h"
 #include "platform/picture_file.h"
 
@@ -13,7 +15,6 @@
 #include <QFileInfo>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <set>
 #include <thread>
@@ -81,8 +82,8 @@ public:
     int run();
 
 private:
-    void work();
-    void recolorFile(int id);
+    bool takeFile(int id, ReadWatch& watch);
+    void recolorFile(int id, StoredLoad stored);
     std::optional<QString> targetFor(int id, const PictureOutput& output);
     void fail(int id, const QString& why);
     void settled(int id, const QString& error);
@@ -94,10 +95,6 @@ private:
     BatchWriter m_writer;
 
     int m_threadsPerFile = 1;
-    std::atomic<int> m_next{0};
-    std::atomic<int> m_finished{0};  // read, then written, refused or failed
-    std::mutex m_progressMutex;
-    std::condition_variable m_progress;  // told of every finished file
     std::atomic<int> m_recolored{0};
     std::atomic<int> m_failed{0};
     std::atomic<std::int64_t> m_changed{0};
@@ -118,37 +115,33 @@ int RecolorRun::run()
     const int jobs = std::clamp(cores, 1, files);
     // Cores that no file would keep busy help with the pictures instead.
     m_threadsPerFile = std::max(1, cores / jobs);
-    std::vector<std::jthread> workers;
-    for (int j = 0; j < jobs; ++j) {
-        workers.emplace_back([this] { work(); });
-    }
-    for (;;) {
-        std::unique_lock lock(m_progressMutex);
-        if (m_progress.wait_for(lock, std::chrono::milliseconds(100), [&] { return m_finished.load() == files || interrupted(); })) {
-            break;
-        }
-        lock.unlock();
-        m_console.progress(m_finished.load(), files);
-    }
-    workers.clear();  // joins
+    runFileWork({
+        .files = files,
+        .jobs = jobs,
+        .readLimit = PictureReadTimeLimit,
+        .process = [this](int id, ReadWatch& watch) { return takeFile(id, watch); },
+        .tick = [&](int done) { m_console.progress(done, files); },
+        .givenUp = [this](int id) { fail(id, loadFaultText(tooSlowFault(m_request.files[id], PictureReadTimeLimit))); },
+        .stop = [] { return interrupted(); },
+    });
     m_console.endProgress();
     return finish();
 }
 
-void RecolorRun::work()
+bool RecolorRun::takeFile(int id, ReadWatch& watch)
 {
-    for (int id = m_next++; id < static_cast<int>(m_request.files.size()) && !interrupted(); id = m_next++) {
-        recolorFile(id);
-        const std::lock_guard lock(m_progressMutex);
-        ++m_finished;
-        m_progress.notify_one();
+    watch.startRead(id);
+    StoredLoad stored = readStoredPicture(m_request.files[id]);
+    if (!watch.endRead()) {
+        return false;
     }
+    recolorFile(id, std::move(stored));
+    return true;
 }
 
-void RecolorRun::recolorFile(int id)
+void RecolorRun::recolorFile(int id, StoredLoad stored)
 {
     const QString& name = m_request.files[id];
-    StoredLoad stored = readStoredPicture(name);
     if (!stored) {
         return fail(id, loadFaultText(stored.fault()));
     }
@@ -273,8 +266,11 @@ int runRecolor(const RecolorRequest& request)
         return 2;
     }
     catchInterrupts();
+    // Kept until the end: a read given up may still be running inside it.
     RecolorRun run(request, std::move(*rules), console);
-    return run.run();
+    const int status = run.run();
+    endAtOnceIfReadsRun(status);
+    return status;
 }
 
 }  // namespace tintora
