@@ -9,13 +9,20 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
+
 namespace tintora {
 
 enum class BmpFaultKind {
     NotBmp,       // the bytes do not start like a BMP file
     Damaged,      // a BMP file whose headers or pixel data do not hold together
     Unsupported,  // a sound BMP file of a kind this reader does not show
+    TooLarge,     // more pixels than a picture may have here
 };
+
+// The most pixels a decoded picture may have: 256 MB of RGB32, and never more than Qt would
+// allocate for a picture of another format.
+std::int64_t maxPicturePixels();
 
 struct BmpFault {
     BmpFaultKind kind = BmpFaultKind::Damaged;

@@ -24,11 +24,6 @@ using bmp::isRle;
 // 256 MB of RGB32 pixels, and never more than Qt would allocate for a picture of another format.
 constexpr std::int64_t ownMaxPixels = std::int64_t{1} << 26;
 
-std::int64_t maxPixels()
-{
-    const std::int64_t qtLimitBytes = std::int64_t{QImageReader::allocationLimit()} * 1024 * 1024;
-    return qtLimitBytes > 0 ? std::min(ownMaxPixels, qtLimitBytes / 4) : ownMaxPixels;
-}
 // A pair of RLE bytes paints at most 255 pixels; a large picture that is mostly skipped pixels
 // is not worth a larger allocation than its stream could fill. Small pictures are always
 // allowed, as a few bytes of deltas and an end marker legitimately leave most of them skipped.
@@ -45,8 +40,8 @@ bmp::Check checkImageSize(QByteArrayView bytes, const BmpHeader& header)
     }
     const bool rleTooLarge = isRle(header.compression) && pixels > rlePixelsAlwaysAllowed
         && pixels > dataBytes * maxRlePixelsPerByte;
-    if (pixels > maxPixels() || rleTooLarge) {
-        return bmp::damaged(QStringLiteral("the image is too large"));
+    if (pixels > maxPicturePixels() || rleTooLarge) {
+        return bmp::tooLarge(header.width, header.height);
     }
     if (!isRle(header.compression) && bmp::uncompressedDataSize(header) > dataBytes) {
         return bmp::cutShort();
@@ -58,7 +53,7 @@ BmpDecode decodePixels(QByteArrayView bytes, const BmpHeader& header, QSize corn
 {
     QImage image(corner, QImage::Format_RGB32);
     if (image.isNull()) {
-        return bmp::damaged(QStringLiteral("the image is too large"));
+        return bmp::tooLarge(header.width, header.height);
     }
     // Pixels an RLE stream skips stay this fixed color.
     image.fill(qRgb(0, 0, 0));
@@ -76,6 +71,12 @@ BmpDecode decodePixels(QByteArrayView bytes, const BmpHeader& header, QSize corn
 }
 
 }  // namespace
+
+std::int64_t maxPicturePixels()
+{
+    const std::int64_t qtLimitBytes = std::int64_t{QImageReader::allocationLimit()} * 1024 * 1024;
+    return qtLimitBytes > 0 ? std::min(ownMaxPixels, qtLimitBytes / 4) : ownMaxPixels;
+}
 
 bool looksLikeBmp(QByteArrayView bytes)
 {

@@ -18,6 +18,9 @@ BmpDecode decodeEmbedded(QByteArrayView bytes, const BmpHeader& header, QSize co
     QByteArray copy = data.toByteArray();
     QBuffer buffer(&copy);
     QImageReader reader(&buffer, png ? "png" : "jpeg");
+    if (const QSize size = reader.size(); qint64{size.width()} * size.height() > maxPicturePixels()) {
+        return tooLarge(size.width(), size.height());
+    }
     const QImage picture = readTopLeft(reader, corner);
     if (picture.isNull()) {
         return damaged(png ? QStringLiteral("the embedded PNG picture cannot be read")

@@ -36,7 +36,7 @@ void sayDirectoryRefused(QWidget& dialog, const DirectoryFault& fault)
 {
     showMessage(&dialog, DirectoryTitle,
                 QStringLiteral("The directory \"%1\" cannot be opened: %2.")
-                    .arg(QDir::toNativeSeparators(fault.path), directoryFaultPhrase(fault)));
+                    .arg(QDir::toNativeSeparators(fault.path), directoryFaultReason(fault)));
 }
 
 void sayDriveRefused(QWidget& dialog, const QString& drive, const DirectoryFault& fault)

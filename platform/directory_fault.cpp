@@ -15,6 +15,18 @@ QString directoryFaultPhrase(const DirectoryFault& fault)
     return {};
 }
 
+QString directoryFaultReason(const DirectoryFault& fault)
+{
+    switch (fault.kind) {
+    case DirectoryFaultKind::NoSuchDrive: return QStringLiteral("there is no such drive");
+    case DirectoryFaultKind::Missing: return QStringLiteral("it does not exist");
+    case DirectoryFaultKind::NotDirectory: return QStringLiteral("it is not a directory");
+    case DirectoryFaultKind::Unreadable: return QStringLiteral("it cannot be read");
+    case DirectoryFaultKind::CannotMakeCurrent: return QStringLiteral("it cannot be made current");
+    }
+    return {};
+}
+
 QString directoryFaultSentence(const DirectoryFault& fault)
 {
     const QString phrase = directoryFaultPhrase(fault);

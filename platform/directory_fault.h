@@ -25,6 +25,9 @@ using DirectoryChange = Result<void, DirectoryFault>;
 // The fault as a phrase to go inside a sentence: "the directory "/x" does not exist".
 QString directoryFaultPhrase(const DirectoryFault& fault);
 
+// Why, for a sentence that has named the directory already: "it does not exist".
+QString directoryFaultReason(const DirectoryFault& fault);
+
 // The fault as a sentence of its own: "The directory "/x" does not exist."
 QString directoryFaultSentence(const DirectoryFault& fault);
 

@@ -13,7 +13,15 @@ QString reasonText(const PictureFault& fault)
     case PictureFaultKind::NoName: return {};
     case PictureFaultKind::Missing: return QStringLiteral("no such file.");
     case PictureFaultKind::Folder: return QStringLiteral("it is a folder.");
-    case PictureFaultKind::NotRegularFile: return QStringLiteral("it is not a regular file.");
+    case PictureFaultKind::NameTooLong: return QStringLiteral("its name is too long.");
+    case PictureFaultKind::PathDenied:
+        return QStringLiteral("a folder on its path may not be entered (permission denied).");
+    case PictureFaultKind::NotInFolder: return QStringLiteral("a part of its path is not a folder.");
+    case PictureFaultKind::LinkLoop: return QStringLiteral("its symbolic links lead round in a circle.");
+    case PictureFaultKind::NotRegularFile:
+        return fault.detail.isEmpty() ? QStringLiteral("it is not a regular file.")
+                                      : QStringLiteral("it is %1.").arg(fault.detail);
+    case PictureFaultKind::PictureTooLarge: return QStringLiteral("the picture is too large (%1).").arg(fault.detail);
     case PictureFaultKind::TooLarge: return QStringLiteral("it is too large to be a picture (over 64 MiB).");
     case PictureFaultKind::ReadDenied: return QStringLiteral("it may not be read (permission denied).");
     case PictureFaultKind::OpenFailed: return QStringLiteral("it cannot be opened (%1).").arg(fault.detail);

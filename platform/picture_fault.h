@@ -8,9 +8,14 @@ namespace tintora {
 enum class PictureFaultKind {
     NoName,             // no file name was given
     Missing,            // no such file
+    NameTooLong,        // longer than the system takes
+    PathDenied,         // a folder on the path may not be searched
+    NotInFolder,        // a part of the path before the last is no folder
+    LinkLoop,           // symbolic links that lead round in a circle
     Folder,             // the name is a folder's
-    NotRegularFile,     // a named pipe, a device or a socket, which reading would wait on or never end
-    TooLarge,           // bigger than any picture worth reading
+    NotRegularFile,     // detail: what it is instead, e.g. "a named pipe"; empty when nothing known
+    TooLarge,           // a file bigger than any picture worth reading
+    PictureTooLarge,    // detail: the picture's size, e.g. "100000 x 100000 pixels"
     ReadDenied,         // no permission to read the file
     OpenFailed,         // detail: the system's reason
     ReadFailed,         // detail: the system's reason

@@ -4,6 +4,7 @@
 #include "bmp/reader_corner.h"
 #include "engine/tile.h"
 #include "platform/file_bytes.h"
+#include "platform/file_status.h"
 #include "platform/png_top_left.h"
 #include "platform/qt_color.h"
 
@@ -14,6 +15,12 @@
 #include <QImageReader>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace tintora {
@@ -34,14 +41,80 @@ PictureFault fault(PictureFaultKind kind, const QString& name, const QString& de
     return {kind, name, detail};
 }
 
+using Check = Result<void, PictureFault>;
+
 PictureFault bmpFault(const QString& name, const BmpFault& decoded)
 {
     switch (decoded.kind) {
     case BmpFaultKind::NotBmp: return fault(PictureFaultKind::NotPicture, name);
     case BmpFaultKind::Unsupported: return fault(PictureFaultKind::UnsupportedBmp, name, decoded.detail);
+    case BmpFaultKind::TooLarge: return fault(PictureFaultKind::PictureTooLarge, name, decoded.detail);
     case BmpFaultKind::Damaged: break;
     }
     return fault(PictureFaultKind::Damaged, name, decoded.detail);
+}
+
+// Loading: each check below runs before the next may touch the file.
+
+// Only a regular file of a sane size is opened: a named pipe or a device would wait, or never end.
+Check checkLoadable(const QString& name)
+{
+    const auto status = fileStatus(name, name);
+    if (!status) {
+        return status.fault();
+    }
+    if (!status.value()) {
+        return fault(PictureFaultKind::Missing, name);
+    }
+    const FileStatus& file = *status.value();
+    if (file.kind == FileKind::Directory) {
+        return fault(PictureFaultKind::Folder, name);
+    }
+    if (file.kind != FileKind::Regular) {
+        return notRegularFile(file.kind, name);
+    }
+    if (file.size > MaxPictureFileBytes) {
+        return fault(PictureFaultKind::TooLarge, name);
+    }
+    return {};
+}
+
+// Opens without blocking, in case the name was swapped for a pipe since it was checked, and
+// refuses what it then finds is no regular file.
+Check openForReading(const QString& name, QFile& file)
+{
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return error == EACCES ? fault(PictureFaultKind::ReadDenied, name)
+                               : systemFault(error, PictureFaultKind::OpenFailed, name);
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return fault(PictureFaultKind::NotRegularFile, name);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fault(PictureFaultKind::OpenFailed, name, file.errorString());
+    }
+    return {};
+}
+
+Result<QByteArray, PictureFault> readBytes(const QString& name, QFile& file)
+{
+    // Valid while file stays open.
+    const QByteArray bytes = fileBytes(file, MaxPictureFileBytes);
+    if (file.error() != QFileDevice::NoError) {
+        return fault(PictureFaultKind::ReadFailed, name, file.errorString());
+    }
+    if (bytes.size() > MaxPictureFileBytes) {
+        return fault(PictureFaultKind::TooLarge, name);
+    }
+    if (bytes.isEmpty()) {
+        return fault(PictureFaultKind::Empty, name);
+    }
+    return bytes;
 }
 
 StoredLoad decodeOtherFormat(const QString& name, QByteArray bytes, PictureExtent extent)
@@ -55,6 +128,10 @@ StoredLoad decodeOtherFormat(const QString& name, QByteArray bytes, PictureExten
     if (format.isEmpty() || format == "bmp" || format == "dib") {
         return fault(PictureFaultKind::NotPicture, name);
     }
+    if (const QSize size = reader.size(); qint64{size.width()} * size.height() > maxPicturePixels()) {
+        return fault(PictureFaultKind::PictureTooLarge, name,
+                     QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()));
+    }
     // Qt's PNG reader cannot clip: it would decode the whole picture for its corner.
     if (format == "png" && extent == PictureExtent::TopLeftTile) {
         const Result<QImage, QString> tile = readPngTopLeft(bytes, cornerOf(extent));
@@ -65,6 +142,93 @@ StoredLoad decodeOtherFormat(const QString& name, QByteArray bytes, PictureExten
         return fault(PictureFaultKind::Damaged, name, reader.errorString());
     }
     return StoredPicture{image, format};
+}
+
+StoredLoad decodePicture(const QString& name, const QByteArray& bytes, PictureExtent extent)
+{
+    if (!looksLikeBmp(bytes)) {
+        return decodeOtherFormat(name, bytes, extent);
+    }
+    const BmpDecode decoded = decodeBmpTopLeft(bytes, cornerOf(extent));
+    if (!decoded) {
+        return bmpFault(name, decoded.fault());
+    }
+    return StoredPicture{decoded.value(), QByteArrayLiteral("bmp")};
+}
+
+// Saving: what may be replaced, and where a new file may go.
+
+Check checkReplaceable(const QString& name, const FileStatus& existing)
+{
+    if (existing.kind == FileKind::Directory) {
+        return fault(PictureFaultKind::Folder, name);
+    }
+    if (existing.kind != FileKind::Regular) {
+        return notRegularFile(existing.kind, name);
+    }
+    // Replacing goes by rename, which would pass over a write-protected file unnoticed; a file
+    // nobody may write stays so even for root.
+    if ((existing.mode & 0222u) == 0 || ::access(QFile::encodeName(name).constData(), W_OK) != 0) {
+        return fault(PictureFaultKind::WriteProtected, name);
+    }
+    return {};
+}
+
+Check checkFolderFor(const QString& name)
+{
+    const auto folder = fileStatus(QFileInfo(name).absolutePath(), name);
+    if (!folder) {
+        return folder.fault();
+    }
+    if (!folder.value()) {
+        return fault(PictureFaultKind::FolderMissing, name);
+    }
+    if (folder.value()->kind != FileKind::Directory) {
+        return fault(PictureFaultKind::NotInFolder, name);
+    }
+    return {};
+}
+
+// Where the save may go; the mode bits of the file it replaces, if any.
+Result<std::optional<unsigned>, PictureFault> checkSavable(const QString& name)
+{
+    const auto status = fileStatus(name, name);
+    if (!status) {
+        return status.fault();
+    }
+    if (status.value()) {
+        if (const Check replaceable = checkReplaceable(name, *status.value()); !replaceable) {
+            return replaceable.fault();
+        }
+        return std::optional<unsigned>(status.value()->mode);
+    }
+    if (const Check folder = checkFolderFor(name); !folder) {
+        return folder.fault();
+    }
+    return std::optional<unsigned>();
+}
+
+PictureSave writeAtomically(const QImage& picture, const QString& name)
+{
+    QSaveFile file(name);
+    // Unbuffered, so a full disk fails the write itself; a failed flush inside commit() can go unreported.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // The temporary file's own error would name the temporary file; the folder's says why.
+        if (::access(QFile::encodeName(QFileInfo(name).absolutePath()).constData(), W_OK) != 0) {
+            return fault(PictureFaultKind::FolderNotWritable, name, QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        return fault(PictureFaultKind::CreateFailed, name, file.errorString());
+    }
+    const QByteArray bytes = encodeBmp24(picture);
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fault(PictureFaultKind::WriteFailed, name, why);
+    }
+    if (!file.commit()) {
+        return fault(PictureFaultKind::WriteFailed, name, file.errorString());
+    }
+    return {};
 }
 
 }  // namespace
@@ -83,45 +247,18 @@ StoredLoad readStoredPicture(const QString& name, PictureExtent extent)
     if (name.isEmpty()) {
         return fault(PictureFaultKind::NoName, name);
     }
-    const QFileInfo info(name);
-    if (!info.exists()) {
-        return fault(PictureFaultKind::Missing, name);
+    if (const Check loadable = checkLoadable(name); !loadable) {
+        return loadable.fault();
     }
-    if (info.isDir()) {
-        return fault(PictureFaultKind::Folder, name);
+    QFile file;
+    if (const Check opened = openForReading(name, file); !opened) {
+        return opened.fault();
     }
-    // Opening a named pipe or a device would wait on it, or read it without end.
-    if (!info.isFile()) {
-        return fault(PictureFaultKind::NotRegularFile, name);
+    const auto bytes = readBytes(name, file);
+    if (!bytes) {
+        return bytes.fault();
     }
-    if (info.size() > MaxPictureFileBytes) {
-        return fault(PictureFaultKind::TooLarge, name);
-    }
-    if (!info.isReadable()) {
-        return fault(PictureFaultKind::ReadDenied, name);
-    }
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return fault(PictureFaultKind::OpenFailed, name, file.errorString());
-    }
-    const QByteArray bytes = fileBytes(file, MaxPictureFileBytes);
-    if (file.error() != QFileDevice::NoError) {
-        return fault(PictureFaultKind::ReadFailed, name, file.errorString());
-    }
-    if (bytes.size() > MaxPictureFileBytes) {
-        return fault(PictureFaultKind::TooLarge, name);
-    }
-    if (bytes.isEmpty()) {
-        return fault(PictureFaultKind::Empty, name);
-    }
-    if (!looksLikeBmp(bytes)) {
-        return decodeOtherFormat(name, bytes, extent);
-    }
-    const BmpDecode decoded = decodeBmpTopLeft(bytes, cornerOf(extent));
-    if (!decoded) {
-        return bmpFault(name, decoded.fault());
-    }
-    return StoredPicture{decoded.value(), QByteArrayLiteral("bmp")};
+    return decodePicture(name, *bytes, extent);
 }
 
 PictureSave savePictureFile(const QImage& picture, const QString& name)
@@ -129,33 +266,16 @@ PictureSave savePictureFile(const QImage& picture, const QString& name)
     if (name.isEmpty()) {
         return fault(PictureFaultKind::NoName, name);
     }
-    const QFileInfo info(name);
-    if (info.isDir()) {
-        return fault(PictureFaultKind::Folder, name);
+    const auto replaced = checkSavable(name);
+    if (!replaced) {
+        return replaced.fault();
     }
-    if (!info.absoluteDir().exists()) {
-        return fault(PictureFaultKind::FolderMissing, name);
+    if (PictureSave written = writeAtomically(picture, name); !written) {
+        return written;
     }
-    // Replacing goes by rename, which would pass over a write-protected file unnoticed.
-    if (info.exists() && !info.isWritable()) {
-        return fault(PictureFaultKind::WriteProtected, name);
-    }
-    QSaveFile file(name);
-    // Unbuffered, so a full disk fails the write itself; a failed flush inside commit() can go unreported.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (!QFileInfo(info.absolutePath()).isWritable()) {
-            return fault(PictureFaultKind::FolderNotWritable, name, file.errorString());
-        }
-        return fault(PictureFaultKind::CreateFailed, name, file.errorString());
-    }
-    const QByteArray bytes = encodeBmp24(picture);
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fault(PictureFaultKind::WriteFailed, name, why);
-    }
-    if (!file.commit()) {
-        return fault(PictureFaultKind::WriteFailed, name, file.errorString());
+    // QSaveFile makes a new file with the default mode; a replaced file keeps its own.
+    if (const std::optional<unsigned> mode = replaced.value()) {
+        ::chmod(QFile::encodeName(name).constData(), *mode);
     }
     return {};
 }

@@ -40,6 +40,7 @@ std::string faultFor(const QByteArray& bytes)
     const auto& [kind, detail] = result.fault();
     const std::string name = kind == BmpFaultKind::NotBmp ? "not BMP"
         : kind == BmpFaultKind::Damaged                   ? "damaged"
+        : kind == BmpFaultKind::TooLarge                  ? "too large"
                                                           : "unsupported";
     return detail.isEmpty() ? name : name + ": " + detail.toStdString();
 }
@@ -95,8 +96,8 @@ TEST(BmpDecoder, DamagedFilesGiveAReasonAndNoPicture)
     } cases[] = {
         {"pixel data cut short", writeBmp(shortPixels), "damaged: the file is cut short"},
         {"header cut short", writeBmp({}).first(30), "damaged: the file is cut short"},
-        {"100000 x 100000", writeBmp(huge), "damaged: the image is too large"},
-        {"tiny RLE stream, huge size", writeBmp(hugeRle), "damaged: the image is too large"},
+        {"100000 x 100000", writeBmp(huge), "too large: 100000 x 100000 pixels"},
+        {"tiny RLE stream, huge size", writeBmp(hugeRle), "too large: 20000 x 20000 pixels"},
         {"offset past the end", writeBmp(offsetPastEnd), "damaged: the pixel data lies past the end of the file"},
         {"offset inside the header", writeBmp(offsetInsideHeader), "damaged: the pixel data offset is invalid"},
         {"zero width", writeBmp(zeroWidth), "damaged: the image size is invalid"},

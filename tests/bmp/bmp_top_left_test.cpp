@@ -185,5 +185,7 @@ TEST(BmpTopLeft, NoPictureIsLargerThanQtWouldAllocateForAnyOtherFormat)
     file.height = static_cast<std::int32_t>(limitPixels / file.width);
     EXPECT_EQ(decodeBmpTopLeft(writeBmp(file), tile).fault().detail, QStringLiteral("the file is cut short"));
     file.height += 1;
-    EXPECT_EQ(decodeBmpTopLeft(writeBmp(file), tile).fault().detail, QStringLiteral("the image is too large"));
+    const tintora::BmpFault tooLarge = decodeBmpTopLeft(writeBmp(file), tile).fault();
+    EXPECT_EQ(tooLarge.kind, tintora::BmpFaultKind::TooLarge);
+    EXPECT_EQ(tooLarge.detail, QStringLiteral("8192 x %1 pixels").arg(file.height));
 }

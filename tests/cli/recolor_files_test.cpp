@@ -57,7 +57,7 @@ TEST_F(RecolorFilesTest, AFileThatCannotBeReadIsNamedAndTheOthersAreWritten)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("tintora: Cannot load \"b.bmp\": ")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("tintora: Cannot load \"missing.bmp\": no such file.\n"));
-    EXPECT_TRUE(run.err.contains("tintora: Cannot load \"pipe.bmp\": it is not a regular file.\n"));
+    EXPECT_TRUE(run.err.contains("tintora: Cannot load \"pipe.bmp\": it is a named pipe.\n"));
     EXPECT_TRUE(run.err.endsWith("files recolored: 2, pixels changed: 2048, files failed: 3\n")) << run.err.toStdString();
     EXPECT_EQ(entriesOf(path("out")), (QStringList{"a.bmp", "c.bmp"}));
     EXPECT_TRUE(isSwapped("out/a.bmp"));

@@ -289,8 +289,7 @@ TEST_F(DriveTest, ADirectoryThatVanishedIsReportedInEitherDialog)
             const int row = rowOf(dirs, "brief");
             ASSERT_TRUE(QDir(at("driveA/start/brief")).removeRecursively());
             doubleClickItem(dirs, row);
-            EXPECT_EQ(m_messages, QStringList{QStringLiteral("Directory: The directory \"%1\" cannot be opened: "
-                                                             "the directory \"%1\" does not exist.")
+            EXPECT_EQ(m_messages, QStringList{QStringLiteral("Directory: The directory \"%1\" cannot be opened: it does not exist.")
                                                   .arg(at("driveA/start/brief"))});
             EXPECT_EQ(dirs->path(), at("driveA/start"));
             clickOn(controlOf<QWidget>(d, "cmdCancel"));

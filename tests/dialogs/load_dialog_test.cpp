@@ -205,8 +205,7 @@ TEST_F(LoadDialogTest, ADirectoryThatCannotBeReadIsReportedAndTheDialogStaysWher
         const int row = rowOf(dirs(d), "texts");
         ASSERT_TRUE(QDir(at("texts")).removeRecursively());
         doubleClickItem(dirs(d), row);
-        EXPECT_EQ(m_messages, QStringList{QStringLiteral("Directory: The directory \"%1\" cannot be opened: "
-                                                         "the directory \"%1\" does not exist.")
+        EXPECT_EQ(m_messages, QStringList{QStringLiteral("Directory: The directory \"%1\" cannot be opened: it does not exist.")
                                               .arg(at("texts"))});
         EXPECT_EQ(dirs(d)->path(), at());
         EXPECT_EQ(QDir::currentPath(), at());

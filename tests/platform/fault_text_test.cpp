@@ -19,7 +19,15 @@ TEST(FaultText, EveryLoadFaultNamesTheFileAndSaysWhy)
         {{Kind::NoName, "", ""}, "No file name was given."},
         {{Kind::Missing, "a.bmp", ""}, "Cannot load \"a.bmp\": no such file."},
         {{Kind::Folder, "dir", ""}, "Cannot load \"dir\": it is a folder."},
-        {{Kind::NotRegularFile, "fifo", ""}, "Cannot load \"fifo\": it is not a regular file."},
+        {{Kind::NameTooLong, "aaa.bmp", ""}, "Cannot load \"aaa.bmp\": its name is too long."},
+        {{Kind::PathDenied, "locked/a.bmp", ""},
+         "Cannot load \"locked/a.bmp\": a folder on its path may not be entered (permission denied)."},
+        {{Kind::NotInFolder, "f.txt/a.bmp", ""}, "Cannot load \"f.txt/a.bmp\": a part of its path is not a folder."},
+        {{Kind::LinkLoop, "loop", ""}, "Cannot load \"loop\": its symbolic links lead round in a circle."},
+        {{Kind::NotRegularFile, "fifo", "a named pipe"}, "Cannot load \"fifo\": it is a named pipe."},
+        {{Kind::NotRegularFile, "odd", ""}, "Cannot load \"odd\": it is not a regular file."},
+        {{Kind::PictureTooLarge, "big.png", "100000 x 100000 pixels"},
+         "Cannot load \"big.png\": the picture is too large (100000 x 100000 pixels)."},
         {{Kind::TooLarge, "big.bmp", ""}, "Cannot load \"big.bmp\": it is too large to be a picture (over 64 MiB)."},
         {{Kind::ReadDenied, "a.bmp", ""}, "Cannot load \"a.bmp\": it may not be read (permission denied)."},
         {{Kind::OpenFailed, "a.bmp", "Busy"}, "Cannot load \"a.bmp\": it cannot be opened (Busy)."},
@@ -45,6 +53,7 @@ TEST(FaultText, EverySaveFaultNamesTheFileAndSaysWhy)
         {{Kind::NoName, "", ""}, "No file name was given."},
         {{Kind::Folder, "dir", ""}, "Cannot save \"dir\": it is a folder."},
         {{Kind::FolderMissing, "no/a.bmp", ""}, "Cannot save \"no/a.bmp\": the folder does not exist."},
+        {{Kind::NotRegularFile, "/dev/null", "a device"}, "Cannot save \"/dev/null\": it is a device."},
         {{Kind::WriteProtected, "a.bmp", ""}, "Cannot save \"a.bmp\": the file is write-protected (permission denied)."},
         {{Kind::FolderNotWritable, "ro/a.bmp", "Permission denied"},
          "Cannot save \"ro/a.bmp\": the folder may not be written (Permission denied)."},
@@ -74,6 +83,7 @@ TEST(FaultText, EveryDirectoryFaultReadsAsAPhraseAndAsASentence)
         EXPECT_EQ(directoryFaultSentence(c.fault).toStdString(), c.sentence);
     }
     EXPECT_EQ(directoryFaultPhrase({D::Missing, "/a/b"}).toStdString(), "the directory \"/a/b\" does not exist");
+    EXPECT_EQ(directoryFaultReason({D::Missing, "/a/b"}).toStdString(), "it does not exist");
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// What a file name leads to on disk, asked of the system once, and why it cannot be reached.
+
+#include "engine/result.h"
+#include "platform/picture_fault.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tintora {
+
+enum class FileKind { Regular, Directory, NamedPipe, Device, Socket, Other };
+
+struct FileStatus {
+    FileKind kind = FileKind::Regular;
+    qint64 size = 0;
+    unsigned mode = 0;  // the permission bits, e.g. 0644
+};
+
+// The status of what path leads to, symlinks followed; nothing when no file has that name; a
+// fault, naming the file as name, when the system cannot tell (name too long, a folder on the
+// path that may not be searched or is no folder, a loop of links).
+Result<std::optional<FileStatus>, PictureFault> fileStatus(const QString& path, const QString& name);
+
+// A fault for what is there but is neither a regular file nor a folder: "a named pipe", "a device".
+PictureFault notRegularFile(FileKind kind, const QString& name);
+
+// The fault for a failed system call on the file, by its errno.
+PictureFault systemFault(int error, PictureFaultKind otherwise, const QString& name);
+
+}  // namespace tintora
