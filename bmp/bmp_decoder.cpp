@@ -55,10 +55,10 @@ BmpDecode decodePixels(QByteArrayView bytes, const BmpHeader& header, QSize corn
     if (image.isNull()) {
         return bmp::tooLarge(header.width, header.height);
     }
-    // Pixels an RLE stream skips stay this fixed color.
-    image.fill(qRgb(0, 0, 0));
     const bmp::Palette palette = bmp::readPalette(bytes, header);
     if (isRle(header.compression)) {
+        // Pixels an RLE stream skips stay this fixed color; uncompressed rows cover every pixel.
+        image.fill(qRgb(0, 0, 0));
         const bmp::Check painted = bmp::decodeRle(bytes.sliced(header.pixelOffset), header.compression,
                                                   palette, {header.width, header.height}, image);
         if (!painted) {

@@ -1,8 +1,10 @@
 #include "bmp/bmp.h"
+#include "engine/row_bands.h"
 
 #include <QtEndian>
 
 #include <cstdint>
+#include <cstring>
 
 namespace tintora {
 
@@ -15,6 +17,24 @@ constexpr std::int32_t PixelsPerMetreAt96Dpi = 3780;
 void putU16(char* at, std::uint16_t value) { qToLittleEndian(value, at); }
 void putU32(char* at, std::uint32_t value) { qToLittleEndian(value, at); }
 void putI32(char* at, std::int32_t value) { qToLittleEndian(value, at); }
+
+// Rows [firstRow, endRow) of the picture into their bottom-up places, padding included.
+void encodeRows(const QImage& image, char* pixels, qsizetype rowBytes, int firstRow, int endRow)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const qsizetype padding = rowBytes - qsizetype{3} * width;
+    for (int y = firstRow; y < endRow; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        char* row = pixels + rowBytes * (height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x + 0] = static_cast<char>(qBlue(line[x]));
+            row[3 * x + 1] = static_cast<char>(qGreen(line[x]));
+            row[3 * x + 2] = static_cast<char>(qRed(line[x]));
+        }
+        std::memset(row + qsizetype{3} * width, 0, static_cast<std::size_t>(padding));
+    }
+}
 
 }  // namespace
 
@@ -29,8 +49,10 @@ QByteArray encodeBmp24(const QImage& picture)
     const qsizetype pixelBytes = rowBytes * height;
     const qsizetype offset = FileHeaderSize + InfoHeaderSize;
 
-    QByteArray file(offset + pixelBytes, '\0');
+    // Every byte is written below, so nothing is cleared first.
+    QByteArray file(offset + pixelBytes, Qt::Uninitialized);
     char* d = file.data();
+    std::memset(d, 0, static_cast<std::size_t>(offset));
     d[0] = 'B';
     d[1] = 'M';
     putU32(d + 2, static_cast<std::uint32_t>(file.size()));
@@ -49,15 +71,9 @@ QByteArray encodeBmp24(const QImage& picture)
     putU32(info + 32, 0);      // palette entries
     putU32(info + 36, 0);      // important colors
 
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        char* row = d + offset + rowBytes * (height - 1 - y);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x + 0] = static_cast<char>(qBlue(line[x]));
-            row[3 * x + 1] = static_cast<char>(qGreen(line[x]));
-            row[3 * x + 2] = static_cast<char>(qRed(line[x]));
-        }
-    }
+    // A sheet is encoded in bands on several threads; a tile on this one.
+    forEachRowBand(height, qsizetype{width} * height,
+                   [&](int firstRow, int endRow) { encodeRows(image, d + offset, rowBytes, firstRow, endRow); });
     return file;
 }
 

@@ -2,6 +2,7 @@
 
 #include "bmp/bmp_bitfields.h"
 #include "bmp/bmp_fixed_point.h"
+#include "engine/row_bands.h"
 
 #include <QtEndian>
 
@@ -83,10 +84,15 @@ void decodeUncompressed(QByteArrayView bytes, const BmpHeader& header, const Pal
     const RowFormat format{image.width(), header.bitCount, palette, BitFields(header.masks)};
     const std::int64_t stride = rowStride(header.width, header.bitCount);
     const auto* data = reinterpret_cast<const uchar*>(bytes.data()) + header.pixelOffset;
-    for (int y = 0; y < image.height(); ++y) {
-        const std::int64_t row = header.topDown ? y : header.height - 1 - y;
-        decodeRow(data + row * stride, reinterpret_cast<QRgb*>(image.scanLine(y)), format);
-    }
+    // The lines are reached from bits() once here, not through scanLine() on several threads.
+    uchar* lines = image.bits();
+    const qsizetype lineBytes = image.bytesPerLine();
+    forEachRowBand(image.height(), qsizetype{image.width()} * image.height(), [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            const std::int64_t row = header.topDown ? y : header.height - 1 - y;
+            decodeRow(data + row * stride, reinterpret_cast<QRgb*>(lines + lineBytes * y), format);
+        }
+    });
 }
 
 }  // namespace tintora::bmp

@@ -1,10 +1,9 @@
 #include "cli/picture_colors.h"
 
+#include "engine/row_bands.h"
 #include "platform/qt_color.h"
 
-#include <algorithm>
-#include <numeric>
-#include <thread>
+#include <atomic>
 
 namespace tintora {
 namespace {
@@ -55,29 +54,15 @@ std::int64_t recolorRows(QImage& picture, int firstRow, int endRow, std::span<co
     return changedPixels;
 }
 
-// Below this many pixels a picture is recolored faster than threads start.
-constexpr qsizetype PixelsWorthAThread = qsizetype{1} << 20;
-
 std::int64_t recolorTrueColor(QImage& picture, std::span<const ConversionRule> rules, int threads)
 {
-    const qsizetype pixels = qsizetype{picture.width()} * picture.height();
-    threads = static_cast<int>(std::clamp<qsizetype>(pixels / PixelsWorthAThread, 1, std::max(threads, 1)));
-    if (threads == 1) {
-        return recolorRows(picture, 0, picture.height(), rules);
-    }
-    // Bands of whole rows; the scan lines are detached once here, not from several threads.
+    // The scan lines are detached once here, not from several threads.
     picture.bits();
-    std::vector<std::int64_t> changed(threads, 0);
-    {
-        std::vector<std::jthread> bands;
-        const int height = picture.height();
-        for (int t = 0; t < threads; ++t) {
-            bands.emplace_back([&, t] {
-                changed[t] = recolorRows(picture, height * t / threads, height * (t + 1) / threads, rules);
-            });
-        }
-    }
-    return std::accumulate(changed.begin(), changed.end(), std::int64_t{0});
+    std::atomic<std::int64_t> changed{0};
+    forEachRowBand(
+        picture.height(), qsizetype{picture.width()} * picture.height(),
+        [&](int firstRow, int endRow) { changed += recolorRows(picture, firstRow, endRow, rules); }, threads);
+    return changed;
 }
 
 }  // namespace

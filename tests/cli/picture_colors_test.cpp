@@ -14,8 +14,8 @@ TEST(RecolorPicture, ThreadsShareABigPictureWithTheSameResult)
 {
     std::mt19937 rng(5);
     const ColorValue colors[] = {makeColor(170, 60, 40), makeColor(200, 190, 170), makeColor(1, 2, 3)};
-    // Odd sizes, so the bands are uneven.
-    const QImage source = pictureOf(1531, 1029, [&](int, int) { return colors[rng() % 3]; });
+    // Odd sizes, so the bands are uneven; over three million pixels, so there are several.
+    const QImage source = pictureOf(2311, 1517, [&](int, int) { return colors[rng() % 3]; });
     const std::vector<ConversionRule> rules = {{colors[0], colors[1]}, {colors[1], colors[0]}};
 
     QImage one = source.copy();
