@@ -7,8 +7,8 @@
 #include "cli/picture_colors.h"
 #include "cli/picture_output.h"
 #include "cli/read_time_limit.h"
-#include "engine/recipe.h"
 #include "platform/picture_file.h"
+#include "platform/recipe_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,30 +23,7 @@
 namespace tintora {
 namespace {
 
-// No recipe comes near this; it keeps a mistaken argument (a picture, a device) from being read whole.
-constexpr qint64 MaxRecipeBytes = qint64{1} << 20;
-
 using Rules = std::vector<ConversionRule>;
-
-std::optional<Rules> readRecipeFile(const QString& name, Console& console)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        console.error(QStringLiteral("cannot read the recipe \"%1\": %2").arg(name, file.errorString()));
-        return std::nullopt;
-    }
-    const QByteArray text = file.read(MaxRecipeBytes + 1);
-    if (text.size() > MaxRecipeBytes) {
-        console.error(QStringLiteral("the recipe \"%1\" is too large (over 1 MiB)").arg(name));
-        return std::nullopt;
-    }
-    auto result = readRecipe(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    if (const RecipeFault* fault = std::get_if<RecipeFault>(&result)) {
-        console.error(QStringLiteral("%1: %2").arg(name, QString::fromStdString(recipeFaultText(*fault))));
-        return std::nullopt;
-    }
-    return std::get<Rules>(std::move(result));
-}
 
 QString colorText(ColorValue color)
 {
@@ -257,8 +234,10 @@ int RecolorRun::finish()
 int runRecolor(const RecolorRequest& request)
 {
     Console console;
-    std::optional<Rules> rules = readRecipeFile(request.recipe, console);
-    if (!rules) {
+    // The window's reader: the same bounds, the same refusal of a recipe with any fault.
+    RecipeLoad recipe = loadRecipeFile(request.recipe);
+    if (!recipe.ok()) {
+        console.error(recipe.error);
         return 2;
     }
     if (request.outputDir && !request.dryRun && !QDir().mkpath(*request.outputDir)) {
@@ -267,7 +246,7 @@ int runRecolor(const RecolorRequest& request)
     }
     catchInterrupts();
     // Kept until the end: a read given up may still be running inside it.
-    RecolorRun run(request, std::move(*rules), console);
+    RecolorRun run(request, std::move(recipe.rules), console);
     const int status = run.run();
     endAtOnceIfReadsRun(status);
     return status;

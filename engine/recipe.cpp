@@ -142,7 +142,7 @@ std::string recipeFaultText(const RecipeFault& fault)
     return "line " + std::to_string(fault.line) + ": " + fault.reason;
 }
 
-std::variant<std::vector<ConversionRule>, RecipeFault> readRecipe(std::string_view text)
+RecipeRead readRecipe(std::string_view text)
 {
     Reader reader;
     std::vector<ConversionRule> rules;

@@ -2,10 +2,10 @@
 // Recipes: conversion rules kept as text, "tintora-recipe 1" then one `R,G,B -> R,G,B` a line.
 
 #include "conversion.h"
+#include "result.h"
 
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace tintora {
@@ -22,8 +22,10 @@ struct RecipeFault {
 // "line 3: expected R,G,B -> R,G,B"
 std::string recipeFaultText(const RecipeFault& fault);
 
+using RecipeRead = Result<std::vector<ConversionRule>, RecipeFault>;
+
 // The rules in file order, or the first fault; a recipe with any fault is refused whole.
-std::variant<std::vector<ConversionRule>, RecipeFault> readRecipe(std::string_view text);
+RecipeRead readRecipe(std::string_view text);
 
 // The header and one line per rule, in order; readRecipe gives the same rules back.
 std::string recipeText(std::span<const ConversionRule> rules);

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <variant>
 
 namespace tintora {
 
@@ -56,11 +55,11 @@ RecipeLoad loadRecipeFile(const QString& name)
     if (bytes.size() > MaxRecipeFileBytes) {
         return readFailure(name, QStringLiteral("it is too large to be a recipe (over 1 MiB)."));
     }
-    auto read = readRecipe(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (const RecipeFault* fault = std::get_if<RecipeFault>(&read)) {
-        return readFailure(name, QString::fromStdString(recipeFaultText(*fault)) + QLatin1Char('.'));
+    RecipeRead read = readRecipe(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!read) {
+        return readFailure(name, QString::fromStdString(recipeFaultText(read.fault())) + QLatin1Char('.'));
     }
-    return {std::get<std::vector<ConversionRule>>(std::move(read)), QString()};
+    return {std::move(read).value(), QString()};
 }
 
 QString saveRecipeFile(std::span<const ConversionRule> rules, const QString& name)

@@ -73,13 +73,13 @@ TEST_F(RecolorFilesTest, ABadRecipeTouchesNothing)
     for (const QStringList& where : {QStringList{"-o", "out"}, QStringList{"--in-place"}}) {
         const ProcessRun run = recolor(QStringList{"bad.txt", "a.bmp"} + where);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_EQ(run.err, "tintora: bad.txt: line 5: 256 is not a component (0 to 255)\n");
+        EXPECT_EQ(run.err, "tintora: Cannot read the recipe \"bad.txt\": line 5: 256 is not a component (0 to 255).\n");
     }
     const ProcessRun newer = recolor({"missing.txt", "a.bmp", "-o", "out"});
     EXPECT_EQ(newer.exitCode, 2);
     writeText(path("newer.txt"), "tintora-recipe 2\n");
     EXPECT_EQ(recolor({"newer.txt", "a.bmp", "-o", "out"}).err,
-              "tintora: newer.txt: line 1: recipe version 2 is newer than this Tintora reads (1)\n");
+              "tintora: Cannot read the recipe \"newer.txt\": line 1: recipe version 2 is newer than this Tintora reads (1).\n");
 
     EXPECT_FALSE(QFileInfo::exists(path("out")));
     QFile after(path("a.bmp"));

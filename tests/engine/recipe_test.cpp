@@ -10,11 +10,10 @@ namespace {
 
 using Rules = std::vector<ConversionRule>;
 
-Rules rulesOf(const std::variant<Rules, RecipeFault>& result)
+Rules rulesOf(const RecipeRead& result)
 {
-    EXPECT_TRUE(std::holds_alternative<Rules>(result))
-        << recipeFaultText(std::get<RecipeFault>(result));
-    return std::holds_alternative<Rules>(result) ? std::get<Rules>(result) : Rules{};
+    EXPECT_TRUE(result) << recipeFaultText(result.fault());
+    return result.valueOr({});
 }
 
 struct GoodCase {
@@ -87,17 +86,17 @@ TEST(ReadRecipe, RefusesBadRecipesWithTheLineAndWhy)
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto result = readRecipe(c.text);
-        ASSERT_TRUE(std::holds_alternative<RecipeFault>(result));
-        EXPECT_EQ(recipeFaultText(std::get<RecipeFault>(result)), c.message);
+        const RecipeRead result = readRecipe(c.text);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(recipeFaultText(result.fault()), c.message);
     }
 }
 
 TEST(ReadRecipe, TheFirstFaultIsTheOneReported)
 {
-    const auto result = readRecipe("tintora-recipe 1\nbad\n300,0,0 -> 0,0,0\n");
-    ASSERT_TRUE(std::holds_alternative<RecipeFault>(result));
-    EXPECT_EQ(std::get<RecipeFault>(result).line, 2);
+    const RecipeRead result = readRecipe("tintora-recipe 1\nbad\n300,0,0 -> 0,0,0\n");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.fault().line, 2);
 }
 
 TEST(RecipeText, WritesTheHeaderAndOneRuleALineThatReadBackTheSame)
