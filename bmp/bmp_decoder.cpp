@@ -1,6 +1,5 @@
 #include "bmp/bmp.h"
 
-#include "bmp/bmp_color_profile.h"
 #include "bmp/bmp_embedded.h"
 #include "bmp/bmp_fault.h"
 #include "bmp/bmp_header.h"
@@ -98,9 +97,8 @@ BmpDecode decodeBmpTopLeft(QByteArrayView bytes, QSize corner)
         return read.fault();
     }
     const BmpHeader& header = read.value();
-    if (bmp::hasForeignColorProfile(bytes, header)) {
-        return bmp::unsupported(QStringLiteral("color profile (not sRGB)"));
-    }
+    // An embedded color profile is not applied: the stored values are what the artist drew,
+    // and color management would change them.
     if (header.compression == Compression::Png || header.compression == Compression::Jpeg) {
         return bmp::decodeEmbedded(bytes, header, corner);
     }

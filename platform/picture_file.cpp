@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace tintora {
 
@@ -117,17 +118,33 @@ Result<QByteArray, PictureFault> readBytes(const QString& name, QFile& file)
     return bytes;
 }
 
-StoredLoad decodeOtherFormat(const QString& name, QByteArray bytes, PictureExtent extent)
+// BMP is ours alone to read; Qt's reader would be a second, different opinion of the same file.
+bool isOtherFormat(const QByteArray& format)
+{
+    return !format.isEmpty() && format != "bmp" && format != "dib";
+}
+
+// The format Qt finds in the bytes, lower case; empty when none.
+QByteArray contentFormat(QByteArray bytes)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format().toLower();
-    // BMP is ours alone to read; Qt's reader would be a second, different opinion of the same file.
-    if (format.isEmpty() || format == "bmp" || format == "dib") {
-        return fault(PictureFaultKind::NotPicture, name);
-    }
+    return QImageReader::imageFormat(&buffer).toLower();
+}
+
+// The format the file's suffix names, when Qt has a reader for it.
+QByteArray suffixFormat(const QString& name)
+{
+    const QByteArray suffix = QFileInfo(name).suffix().toLower().toLatin1();
+    return QImageReader::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
+}
+
+StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& format, PictureExtent extent)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
     if (const QSize size = reader.size(); qint64{size.width()} * size.height() > maxPicturePixels()) {
         return fault(PictureFaultKind::PictureTooLarge, name,
                      QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()));
@@ -142,6 +159,27 @@ StoredLoad decodeOtherFormat(const QString& name, QByteArray bytes, PictureExten
         return fault(PictureFaultKind::Damaged, name, reader.errorString());
     }
     return StoredPicture{image, format};
+}
+
+// The content decides; where it names no format that reads, the suffix is tried too. A TGA
+// has no signature, and Qt takes one in memory for an icon.
+StoredLoad decodeOtherFormat(const QString& name, const QByteArray& bytes, PictureExtent extent)
+{
+    const QByteArray content = contentFormat(bytes);
+    std::optional<StoredLoad> byContent;
+    if (isOtherFormat(content)) {
+        byContent = readAs(name, bytes, content, extent);
+        if (byContent->ok() || byContent->fault().kind != PictureFaultKind::Damaged) {
+            return *byContent;
+        }
+    }
+    const QByteArray suffix = suffixFormat(name);
+    if (isOtherFormat(suffix) && suffix != content) {
+        if (StoredLoad bySuffix = readAs(name, bytes, suffix, extent); bySuffix) {
+            return bySuffix;
+        }
+    }
+    return byContent ? *byContent : StoredLoad(fault(PictureFaultKind::NotPicture, name));
 }
 
 StoredLoad decodePicture(const QString& name, const QByteArray& bytes, PictureExtent extent)

@@ -4,6 +4,7 @@
 #include "tests/bmp/bmp_file_builder.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -341,4 +342,24 @@ TEST(BmpDecoder, EmbeddedPngIsDecodedToRgb32WithoutBlendingAlpha)
 
     file.pixels = png.first(20);
     EXPECT_EQ(faultFor(writeBmp(file)), "damaged: the embedded PNG picture cannot be read");
+}
+
+TEST(BmpDecoder, AnEmbeddedColorProfileThatIsNotSrgbIsIgnoredAndTheStoredValuesLoad)
+{
+    BmpFile file;
+    file.headerSize = 124;
+    file.width = 2;
+    file.pixels = bytesOf({10, 20, 30, 40, 50, 60, 0, 0});
+    QByteArray bytes = writeBmp(file);
+    const QByteArray profile = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    ASSERT_FALSE(profile.isEmpty());
+    constexpr int info = 14;
+    qToLittleEndian<std::uint32_t>(0x4d424544, bytes.data() + info + 56);  // "MBED"
+    qToLittleEndian<std::uint32_t>(static_cast<std::uint32_t>(bytes.size() - info), bytes.data() + info + 112);
+    qToLittleEndian<std::uint32_t>(static_cast<std::uint32_t>(profile.size()), bytes.data() + info + 116);
+    bytes += profile;
+
+    const BmpDecode decoded = decodeBmp(bytes);
+    ASSERT_TRUE(decoded.ok()) << decoded.fault().detail.toStdString();
+    EXPECT_EQ(colorsOf(*decoded), (std::vector<QRgb>{qRgb(30, 20, 10) & 0xffffff, qRgb(60, 50, 40) & 0xffffff}));
 }

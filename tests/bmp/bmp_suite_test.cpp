@@ -120,6 +120,24 @@ QString differenceFrom(const QImage& picture, const QString& referenceName, int 
     return {};
 }
 
+// Files whose reference shows their embedded color profile applied, with what undoes it: their
+// stored values are what loads. rgb24prof2.bmp's profile exchanges red and green.
+QImage redGreenExchanged(const QImage& picture)
+{
+    QImage exchanged = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < exchanged.height(); ++y) {
+        for (int x = 0; x < exchanged.width(); ++x) {
+            const QRgb c = exchanged.pixel(x, y);
+            exchanged.setPixel(x, y, qRgb(qGreen(c), qRed(c), qBlue(c)));
+        }
+    }
+    return exchanged;
+}
+
+const std::map<QString, QImage (*)(const QImage&)> profileApplied = {
+    {QStringLiteral("q/rgb24prof2.bmp"), redGreenExchanged},
+};
+
 bool isSane(const QImage& picture)
 {
     return !picture.isNull() && picture.format() == QImage::Format_RGB32 && picture.width() <= 65536
@@ -153,7 +171,9 @@ TEST(BmpSuite, EveryFileDecodesToItsReferenceOrIsRefusedCleanly)
         }
         QString difference;
         if (decoded && !file.reference.isEmpty()) {
-            difference = differenceFrom(*result, file.reference, toleranceFor(file.name));
+            const auto applied = profileApplied.find(file.name);
+            const QImage shown = applied == profileApplied.end() ? *result : applied->second(*result);
+            difference = differenceFrom(shown, file.reference, toleranceFor(file.name));
         }
         const bool matched = decoded && difference.isEmpty();
         count.matched += matched ? 1 : 0;

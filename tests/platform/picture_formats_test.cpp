@@ -1,0 +1,109 @@
+// Every format Qt can write on this machine loads, each to the pixels it holds.
+
+#include "platform/picture_file.h"
+#include "platform/qt_color.h"
+#include "support/qt_printers.h"
+#include "support/scratch_dirs.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace tintora {
+namespace {
+
+// Eight flat colors in blocks, so palette formats keep them all.
+QImage blocks()
+{
+    static const QRgb colors[] = {qRgb(0, 0, 0),     qRgb(255, 255, 255), qRgb(200, 30, 40), qRgb(20, 180, 60),
+                                  qRgb(30, 40, 220), qRgb(250, 240, 10),  qRgb(128, 64, 32), qRgb(90, 200, 210)};
+    QImage picture(40, 24, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, colors[(x / 10 + 4 * (y / 12)) % 8]);
+        }
+    }
+    return picture;
+}
+
+TEST(PictureFormats, EveryFormatQtWritesLoadsToItsPixels)
+{
+    const struct {
+        const char* format;
+        const char* suffix;
+        bool lossy;  // then Qt's own reading of the file is the oracle
+    } cases[] = {
+        {"png", "png", false}, {"gif", "gif", false},  {"jpeg", "jpg", true}, {"ppm", "ppm", false},
+        {"xpm", "xpm", false}, {"tga", "tga", false},  {"tiff", "tif", false}, {"webp", "webp", true},
+        {"ico", "ico", false},
+    };
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    test::TemporaryCurrentDir dir;
+    const QImage original = blocks();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        if (!writable.contains(c.format)) {
+            std::cout << "Qt cannot write " << c.format << " here\n";
+            continue;
+        }
+        const QString name = QStringLiteral("blocks.") + QLatin1String(c.suffix);
+        QImageWriter writer(name, c.format);
+        ASSERT_TRUE(writer.write(original)) << writer.errorString().toStdString();
+
+        const PictureLoad loaded = loadPictureFile(name);
+        ASSERT_TRUE(loaded.ok()) << loadFaultText(loaded.fault()).toStdString();
+        const QImage expected = c.lossy ? opaqueRgb32(QImageReader(name, c.format).read()) : original;
+        ASSERT_EQ(loaded->size(), expected.size());
+        EXPECT_EQ(*loaded, expected.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+// An uncompressed 24-bit TGA 2.0, top row first, written by hand: Qt reads TGA but cannot write
+// it, and reads only files with the 2.0 footer.
+QByteArray tgaOf(const QImage& picture)
+{
+    QByteArray file(18, '\0');
+    file[2] = 2;  // uncompressed true-color
+    file[12] = static_cast<char>(picture.width() & 0xff);
+    file[13] = static_cast<char>(picture.width() >> 8);
+    file[14] = static_cast<char>(picture.height() & 0xff);
+    file[15] = static_cast<char>(picture.height() >> 8);
+    file[16] = 24;
+    file[17] = 0x20;  // top-left origin
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            file.append(static_cast<char>(qBlue(c))).append(static_cast<char>(qGreen(c))).append(static_cast<char>(qRed(c)));
+        }
+    }
+    file.append(QByteArray(8, '\0')).append("TRUEVISION-XFILE.", 17).append('\0');
+    return file;
+}
+
+TEST(PictureFormats, ATgaFileLoadsByItsSuffix)
+{
+    test::TemporaryCurrentDir dir;
+    QFile file(QStringLiteral("blocks.tga"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(tgaOf(blocks()));
+    file.close();
+    const PictureLoad loaded = loadPictureFile(QStringLiteral("blocks.tga"));
+    ASSERT_TRUE(loaded.ok()) << loadFaultText(loaded.fault()).toStdString();
+    EXPECT_EQ(*loaded, blocks());
+}
+
+TEST(PictureFormats, ASuffixThatNamesNoFormatOfTheContentIsOnlyAHint)
+{
+    test::TemporaryCurrentDir dir;
+    ASSERT_TRUE(blocks().save(QStringLiteral("really_png.tga"), "png"));
+    const PictureLoad loaded = loadPictureFile(QStringLiteral("really_png.tga"));
+    ASSERT_TRUE(loaded.ok()) << loadFaultText(loaded.fault()).toStdString();
+    EXPECT_EQ(*loaded, blocks());
+}
+
+}  // namespace
+}  // namespace tintora
