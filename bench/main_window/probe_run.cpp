@@ -1,6 +1,6 @@
 #include "probe_run.h"
 
-#include "spawn_program.h"
+#include "bench/child_process.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

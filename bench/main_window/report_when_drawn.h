@@ -2,7 +2,7 @@
 // The offscreen start-up probes' end: once the window's first paint has been flushed, the
 // probe prints when that was, its resident memory and what it drew, and exits at once.
 
-#include "spawn_program.h"
+#include "bench/child_process.h"
 
 #include <QEvent>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "screen_watch.h"
 
-#include "spawn_program.h"
+#include "bench/child_process.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>

@@ -1,4 +1,4 @@
-#include "spawn_program.h"
+#include "bench/child_process.h"
 
 #include <spawn.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@ extern char** environ;
 
 namespace tintora::bench {
 
-pid_t spawnProgram(const std::vector<std::string>& argv, int stdoutFd)
+pid_t spawnProgram(const std::vector<std::string>& argv, int stdoutFd, int stderrFd)
 {
     std::vector<std::string> args = argv;
     std::vector<char*> pointers;
@@ -23,8 +23,11 @@ pid_t spawnProgram(const std::vector<std::string>& argv, int stdoutFd)
     if (stdoutFd >= 0) {
         posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
     }
+    if (stderrFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
+    }
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+    const int failed = posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return failed ? -1 : pid;
 }
