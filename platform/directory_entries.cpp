@@ -24,6 +24,17 @@ bool isOfKind(int dirFd, const dirent& entry, EntryKind kind)
     return type == (kind == EntryKind::File ? DT_REG : DT_DIR);
 }
 
+// A name that is no valid text in the file-name encoding comes back from a QString as other
+// bytes, so it could be shown but never opened; QDir leaves such names out too.
+bool survivesAsText(const char* name, const QString& text)
+{
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return QFile::encodeName(text) == name;
+    }
+    return true;
+}
+
 }  // namespace
 
 // QDir builds a QFileInfo for every entry before it filters; this reads the names alone, at a
@@ -36,8 +47,11 @@ QStringList entryNames(const QString& dir, EntryKind kind)
         return names;
     const int fd = dirfd(stream.get());
     while (const dirent* entry = readdir(stream.get())) {
-        if (entry->d_name[0] != '.' && isOfKind(fd, *entry, kind))
-            names << QFile::decodeName(entry->d_name);
+        if (entry->d_name[0] == '.' || !isOfKind(fd, *entry, kind))
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (survivesAsText(entry->d_name, name))
+            names << name;
     }
     return names;
 }

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -26,9 +27,12 @@ const QString LoadTitle = QStringLiteral("^Load the Tile");
 const QString SaveTitle = QStringLiteral("^Save the New Colored Tile$");
 
 // Runs xdotool commands one after another without blocking the event loop, so the
-// program under test may be this very process, waiting inside a modal dialog.
+// program under test may be this very process, waiting inside a modal dialog. Windows are
+// found by title among those of the process under test only, never another program's.
 class XdotoolScript : public QObject {
 public:
+    explicit XdotoolScript(qint64 pid) : m_pid(QString::number(pid)) {}
+
     enum class Kind { Run, WaitUntilGone };
     struct Step {
         Kind kind;
@@ -38,7 +42,7 @@ public:
     void add(QStringList args) { m_steps.push_back({Kind::Run, std::move(args)}); }
     void waitUntilGone(const QString& title)
     {
-        m_steps.push_back({Kind::WaitUntilGone, {"search", "--onlyvisible", "--name", title}});
+        m_steps.push_back({Kind::WaitUntilGone, {"search", "--all", "--onlyvisible", "--pid", m_pid, "--name", title}});
     }
     // Clicks at x, y in the visible window titled title, waiting for it and focusing it first.
     void click(const QString& title, int x, int y) { add(onWindow(title) + clickAt(x, y)); }
@@ -59,9 +63,9 @@ public:
     QString log() const { return m_log; }
 
 private:
-    static QStringList onWindow(const QString& title)
+    QStringList onWindow(const QString& title) const
     {
-        return {"search", "--sync", "--onlyvisible", "--name", title, "windowfocus", "--sync", "%1"};
+        return {"search", "--sync", "--all", "--onlyvisible", "--pid", m_pid, "--name", title, "windowfocus", "--sync", "%1"};
     }
     static QStringList clickAt(int x, int y)
     {
@@ -94,6 +98,7 @@ private:
         runStep();
     }
 
+    QString m_pid;
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
     bool m_failed = false;
@@ -131,17 +136,25 @@ TEST(X11EndToEnd, LoadEditConvertSaveThroughRealInput)
     QProcess program;
     QPointer<frmMain> window;
 #ifdef TINTORA_BINARY
+    // A window of another process with the program's title, shown first, must not be driven.
+    QWidget decoy;
+    decoy.setWindowTitle(QStringLiteral("View the Tile and Convert the Colors"));
+    decoy.resize(552, 573);
+    decoy.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&decoy));
     program.setWorkingDirectory(dir.root());
     program.start(QStringLiteral(TINTORA_BINARY), {});
     ASSERT_TRUE(program.waitForStarted());
+    const qint64 pid = program.processId();
 #else
     endSink.emplace([&] { ended = true; });
     window = new frmMain;
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const qint64 pid = QCoreApplication::applicationPid();
 #endif
 
-    XdotoolScript script;
+    XdotoolScript script(pid);
     script.click(MainTitle, 428, 52);  // "Load Tile (32x32 Pixels)"
     script.type(LoadTitle, 91, 65, QStringLiteral("tile.bmp"));
     script.click(LoadTitle, 407, 93);  // "OK"

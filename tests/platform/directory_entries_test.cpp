@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <cstdio>
 #include <unistd.h>
 
 namespace tintora {
@@ -50,6 +51,18 @@ TEST_F(DirectoryEntriesTest, ListsWhatQDirLists)
     EXPECT_EQ(sorted(entryNames(m_dir.path(), EntryKind::File)), QDir(m_dir.path()).entryList(QDir::Files, QDir::Name));
     EXPECT_EQ(sorted(entryNames(m_dir.path(), EntryKind::Directory)),
               QDir(m_dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
+}
+
+TEST_F(DirectoryEntriesTest, ANameThatIsNoValidTextIsLeftOutAsQDirLeavesItOut)
+{
+    // Latin-1 "café.bmp": its bytes are no UTF-8, so no QString carries them back to the file.
+    const QByteArray latin1 = QFile::encodeName(m_dir.path()) + "/caf\xe9.bmp";
+    QFile file;
+    ASSERT_TRUE(file.open(::fopen(latin1.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    file.close();
+    EXPECT_EQ(sorted(entryNames(m_dir.path(), EntryKind::File)),
+              (QStringList{"plain.bmp", "to_file.bmp", QString::fromUtf8("Ünïcode.bmp")}));
+    EXPECT_EQ(sorted(entryNames(m_dir.path(), EntryKind::File)), QDir(m_dir.path()).entryList(QDir::Files, QDir::Name));
 }
 
 TEST_F(DirectoryEntriesTest, AMissingOrUnreadableDirectoryHasNone)
