@@ -144,6 +144,11 @@ std::string recipeFaultText(const RecipeFault& fault)
 
 RecipeRead readRecipe(std::string_view text)
 {
+    // Some editors start UTF-8 text with a byte-order mark; it is not part of the header.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(ByteOrderMark)) {
+        text.remove_prefix(ByteOrderMark.size());
+    }
     Reader reader;
     std::vector<ConversionRule> rules;
     std::size_t start = 0;

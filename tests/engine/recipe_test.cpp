@@ -40,6 +40,7 @@ TEST(ReadRecipe, ReadsGoodRecipes)
         {"same old color twice kept in order", "tintora-recipe 1\n1,2,3 -> 4,5,6\n1,2,3 -> 7,8,9\n",
          {{makeColor(1, 2, 3), makeColor(4, 5, 6)}, {makeColor(1, 2, 3), makeColor(7, 8, 9)}}},
         {"header with spaces", "  tintora-recipe   1  \n", {}},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBFtintora-recipe 1\n170,60,40 -> 60,90,150\n", {brick}},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.name);
