@@ -25,12 +25,6 @@ ColorValue diagonal(int x, int y)
     return makeColor((x + y) * 4, 255 - x * 8, y * 8);
 }
 
-QByteArray contentsOf(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The file's bytes even while its permissions forbid reading them; the permissions are put back.
 QByteArray contentsOfLocked(const QString& name)
 {
@@ -39,13 +33,6 @@ QByteArray contentsOfLocked(const QString& name)
     const QByteArray bytes = contentsOf(name);
     QFile::setPermissions(name, permissions);
     return bytes;
-}
-
-void writeBytes(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // Every entry of a directory, hidden ones included, with its bytes.

@@ -60,18 +60,6 @@ void expectBlockOf(const PictureSurface& view, const Tile& tile)
     }
 }
 
-bool allPixels(const QImage& image, ColorValue color)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (pixelOf(image, x, y) != color) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 class LoadTest : public MainWindowTest {
 protected:
     // The whole window after a load of a picture whose top-left 32x32 (grey beyond) is tile.

@@ -5,6 +5,7 @@
 #include "dialog_answers.h"
 #include "main_window/frm_main.h"
 #include "picture_fixtures.h"
+#include "support/file_contents.h"
 #include "support/gui_input.h"
 #include "support/modal_answer.h"
 #include "support/qt_printers.h"

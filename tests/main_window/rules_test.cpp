@@ -41,31 +41,6 @@ ColorValue secondTile(int, int y)
     return y < 20 ? Sea : y < 28 ? Moss : Rust;
 }
 
-QByteArray contentsOf(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeText(const QString& name, const QByteArray& text)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(text), text.size());
-}
-
-bool allPixels(const QImage& image, ColorValue color)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (pixelOf(image, x, y) != color) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 QString componentsOf(const ColorRow& row)
 {
     return row.txtNewRed()->text() + ',' + row.txtNewGreen()->text() + ',' + row.txtNewBlue()->text();
@@ -206,7 +181,7 @@ TEST_F(RulesTest, SavingWritesTheChangingCheckedRowsInRowOrder)
                                              .nameFilters = RecipeFilters, .defaultSuffix = "tintora-recipe"}));
 
     m_answer = path("warm.tintora-recipe");
-    writeText(*m_answer, "an older file, replaced whole\n");
+    writeBytes(*m_answer, "an older file, replaced whole\n");
     choose(m_window->mnuSaveRules());
     EXPECT_EQ(contentsOf(*m_answer), QByteArray("tintora-recipe 1\n170,60,40 -> 60,90,150\n80,110,30 -> 90,130,200\n"));
     EXPECT_EQ(QDir(m_dir->root()).entryList(QDir::Files | QDir::Hidden), (QStringList{"tile.bmp", "warm.tintora-recipe"}));
@@ -285,7 +260,7 @@ TEST_F(RulesTest, RulesThatMatchNoRowAreCounted)
         loadPicture(pictureOf(32, 32, secondTile));
         m_messages.clear();
         m_answer = path("case.tintora-recipe");
-        writeText(*m_answer, c.recipe);
+        writeBytes(*m_answer, c.recipe);
         choose(m_window->mnuApplyRules(), m_window->row(1).txtOldGreen());
         EXPECT_EQ(m_messages, c.message ? QStringList{QLatin1String(c.message)} : QStringList{});
         EXPECT_EQ(componentsOf(m_window->row(2)), QLatin1String(c.rustRow));
@@ -297,7 +272,7 @@ TEST_F(RulesTest, ApplyingBeforeAnyLoadChangesNothing)
 {
     const WindowSnapshot before = snapshotOf(*m_window);
     m_answer = path("any.tintora-recipe");
-    writeText(*m_answer, "tintora-recipe 1\n0,0,0 -> 1,2,3\n170,60,40 -> 1,2,3\n");
+    writeBytes(*m_answer, "tintora-recipe 1\n0,0,0 -> 1,2,3\n170,60,40 -> 1,2,3\n");
     choose(m_window->mnuApplyRules(), m_window->txtIntro());
     EXPECT_EQ(m_messages, QStringList{"Apply Rules: 0 rules matched a color of this tile; 2 did not."});
     EXPECT_EQ(snapshotOf(*m_window), before);
@@ -326,7 +301,7 @@ TEST_F(RulesTest, ARecipeThatCannotBeReadIsReportedWithItsLineAndChangesNothing)
         SCOPED_TRACE(c.name);
         m_messages.clear();
         m_answer = path("bad.tintora-recipe");
-        writeText(*m_answer, c.recipe);
+        writeBytes(*m_answer, c.recipe);
         choose(m_window->mnuApplyRules());
         EXPECT_EQ(m_messages, QStringList{"Apply Rules: Cannot read the recipe \"" + *m_answer + "\": " + c.why});
         EXPECT_EQ(snapshotOf(*m_window), before) << differences(snapshotOf(*m_window), before).join(' ').toStdString();

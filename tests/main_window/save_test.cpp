@@ -28,12 +28,6 @@ QStringList filesHere()
     return QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-QByteArray contentsOf(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class SaveTest : public MainWindowTest {
 protected:
     void SetUp() override

@@ -2,6 +2,7 @@
 
 #include "bmp/bmp.h"
 #include "support/qt_printers.h"
+#include "support/file_contents.h"
 #include "support/scratch_dirs.h"
 
 #include <QDir>
@@ -27,6 +28,10 @@
 namespace tintora {
 namespace {
 
+using test::contentsOf;
+using test::writeBytes;
+
+
 // The kind of the load's fault; none when it gave a picture.
 std::optional<PictureFaultKind> faultKindOf(const PictureLoad& load)
 {
@@ -47,19 +52,6 @@ QImage manyColorTile()
     tile.setPixel(31, 31, qRgb(255, 255, 255));
     tile.setPixel(1, 0, qRgb(191, 191, 191));
     return tile;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 bool runningAsRoot() { return ::geteuid() == 0; }
@@ -164,7 +156,7 @@ TEST_F(PictureFileTest, BmpHeaderIs24BitUncompressedBottomUpWithPaddedRows)
 
 TEST_F(PictureFileTest, SaveReplacesAnExistingFile)
 {
-    writeAll(path("old.bmp"), "not the tile");
+    writeBytes(path("old.bmp"), "not the tile");
     ASSERT_TRUE(savePictureFile(manyColorTile(), "old.bmp").ok());
     EXPECT_EQ(loadPictureFile("old.bmp").valueOr({}), manyColorTile());
     EXPECT_EQ(entries(), QStringList{"old.bmp"});
@@ -193,7 +185,7 @@ TEST_F(PictureFileTest, FailedSaveKeepsTheExistingFileAndLeavesNoTemporaryFile)
         {"write-protected folder", "locked/x.bmp", PictureFaultKind::FolderNotWritable, true,
          [](const QDir& dir) {
              dir.mkdir("locked");
-             writeAll(dir.filePath("locked/x.bmp"), "kept");
+             writeBytes(dir.filePath("locked/x.bmp"), "kept");
              QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
          }},
     };
@@ -207,7 +199,7 @@ TEST_F(PictureFileTest, FailedSaveKeepsTheExistingFileAndLeavesNoTemporaryFile)
         QDir(m_dir.path()).mkdir(QString::number(++caseNumber));
         const QDir dir(path(QString::number(caseNumber)));
         ASSERT_TRUE(QDir::setCurrent(dir.path()));
-        writeAll(dir.filePath("keep.bmp"), "precious");
+        writeBytes(dir.filePath("keep.bmp"), "precious");
         if (c.prepare) {
             c.prepare(dir);
         }
@@ -217,10 +209,10 @@ TEST_F(PictureFileTest, FailedSaveKeepsTheExistingFileAndLeavesNoTemporaryFile)
         EXPECT_EQ(saved.fault().kind, c.kind) << saveFaultText(saved.fault()).toStdString();
         EXPECT_EQ(saved.fault().name, c.name);
         EXPECT_EQ(entriesOf(dir), before);
-        EXPECT_EQ(readAll(dir.filePath("keep.bmp")), "precious");
+        EXPECT_EQ(contentsOf(dir.filePath("keep.bmp")), "precious");
         if (dir.exists("locked")) {
             QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            EXPECT_EQ(readAll(dir.filePath("locked/x.bmp")), "kept");
+            EXPECT_EQ(contentsOf(dir.filePath("locked/x.bmp")), "kept");
             EXPECT_EQ(entriesOf(QDir(dir.filePath("locked"))), QStringList{"x.bmp"});
         }
     }
@@ -252,7 +244,7 @@ private:
 
 TEST_F(PictureFileTest, FullDiskFailsTheSaveAndKeepsTheOldFile)
 {
-    writeAll(path("keep.bmp"), "precious");
+    writeBytes(path("keep.bmp"), "precious");
     std::optional<PictureSave> saved;
     {
         FileSizeCap cap(100);  // the tile's BMP takes 3,126 bytes
@@ -262,17 +254,17 @@ TEST_F(PictureFileTest, FullDiskFailsTheSaveAndKeepsTheOldFile)
     ASSERT_FALSE(saved->ok());
     EXPECT_EQ(saved->fault().kind, PictureFaultKind::WriteFailed);
     EXPECT_FALSE(saved->fault().detail.isEmpty()) << "the system's reason";
-    EXPECT_EQ(readAll(path("keep.bmp")), "precious");
+    EXPECT_EQ(contentsOf(path("keep.bmp")), "precious");
     EXPECT_EQ(entries(), QStringList{"keep.bmp"});
 }
 
 TEST_F(PictureFileTest, LoadErrorsNameTheFileAndSayWhy)
 {
     QDir(m_dir.path()).mkdir("dir");
-    writeAll(path("x.txt"), "Just some words, no picture at all.\n");
-    writeAll(path("empty.bmp"), "");
+    writeBytes(path("x.txt"), "Just some words, no picture at all.\n");
+    writeBytes(path("empty.bmp"), "");
     ASSERT_TRUE(savePictureFile(manyColorTile(), "whole.bmp").ok());
-    writeAll(path("cut.bmp"), readAll(path("whole.bmp")).left(70));
+    writeBytes(path("cut.bmp"), contentsOf(path("whole.bmp")).left(70));
 
     struct Case {
         QString name;

@@ -5,6 +5,7 @@
 #include "platform/png_top_left.h"
 
 #include "bmp/bmp.h"
+#include "support/file_contents.h"
 #include "support/scratch_dirs.h"
 
 #include <QBuffer>
@@ -19,6 +20,9 @@
 
 namespace tintora {
 namespace {
+
+using test::writeBytes;
+
 
 // A picture larger than a tile in both directions, every pixel unlike its neighbours.
 QImage largePicture(QImage::Format format)
@@ -56,13 +60,6 @@ std::vector<QRgb> pixelsOf(const QImage& picture)
     return pixels;
 }
 
-void writeAll(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 class PictureTileTest : public ::testing::Test {
 protected:
     test::TemporaryCurrentDir m_dir;
@@ -88,7 +85,7 @@ TEST_F(PictureTileTest, TheTileOfALargePictureIsTheCornerOfTheWholePicture)
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        writeAll(QLatin1String(name), bytes);
+        writeBytes(QLatin1String(name), bytes);
         const PictureLoad whole = loadPictureFile(QLatin1String(name));
         const PictureLoad tile = loadPictureFile(QLatin1String(name), PictureExtent::TopLeftTile);
         ASSERT_TRUE(whole && tile);
@@ -127,7 +124,7 @@ TEST_F(PictureTileTest, AnInterlacedPngGivesTheCornerOfTheWholePicture)
     if (convert.isEmpty()) {
         GTEST_SKIP() << "ImageMagick's convert is not installed";
     }
-    writeAll(QStringLiteral("plain.png"), encoded(largePicture(QImage::Format_RGB32), "png"));
+    writeBytes(QStringLiteral("plain.png"), encoded(largePicture(QImage::Format_RGB32), "png"));
     QProcess process;
     process.start(convert, {QStringLiteral("plain.png"), QStringLiteral("-interlace"), QStringLiteral("PNG"),
                             QStringLiteral("interlaced.png")});
@@ -143,7 +140,7 @@ TEST_F(PictureTileTest, AnInterlacedPngGivesTheCornerOfTheWholePicture)
 TEST_F(PictureTileTest, APictureSmallerThanATileIsReadWhole)
 {
     const QImage small = largePicture(QImage::Format_RGB32).copy(0, 0, 20, 7);
-    writeAll(QStringLiteral("small.png"), encoded(small, "png"));
+    writeBytes(QStringLiteral("small.png"), encoded(small, "png"));
     const PictureLoad tile = loadPictureFile(QStringLiteral("small.png"), PictureExtent::TopLeftTile);
     ASSERT_TRUE(tile);
     EXPECT_EQ(pixelsOf(*tile), pixelsOf(small));
@@ -156,7 +153,7 @@ TEST_F(PictureTileTest, AFileCutShortIsRefusedThoughTheTileIsAllThere)
         const QImage picture = largePicture(QImage::Format_RGB32);
         QByteArray bytes = QByteArrayView(name).endsWith(".bmp") ? encodeBmp24(picture) : encoded(picture, "png");
         bytes.chop(bytes.size() / 3);
-        writeAll(QLatin1String(name), bytes);
+        writeBytes(QLatin1String(name), bytes);
         const PictureLoad tile = loadPictureFile(QLatin1String(name), PictureExtent::TopLeftTile);
         ASSERT_FALSE(tile);
         EXPECT_EQ(tile.fault().kind, PictureFaultKind::Damaged);

@@ -3,6 +3,7 @@
 #include "platform/recipe_file.h"
 
 #include "engine/recipe.h"
+#include "support/file_contents.h"
 #include "support/scratch_dirs.h"
 
 #include <QDir>
@@ -17,18 +18,9 @@
 namespace tintora {
 namespace {
 
-QByteArray contentsOf(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::contentsOf;
+using test::writeBytes;
 
-void writeBytes(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 const std::vector<ConversionRule> Swap = {{makeColor(170, 60, 40), makeColor(60, 90, 150)},
                                           {makeColor(60, 90, 150), makeColor(170, 60, 40)}};

@@ -20,4 +20,16 @@ ColorValue pixelOf(const QImage& picture, int x, int y)
     return fromQRgb(picture.pixel(x, y));
 }
 
+bool allPixels(const QImage& image, ColorValue color)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (pixelOf(image, x, y) != color) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace tintora::test

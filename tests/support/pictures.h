@@ -13,5 +13,7 @@ namespace tintora::test {
 QImage pictureOf(int width, int height, const std::function<ColorValue(int x, int y)>& color);
 // The picture's pixel as a ColorValue.
 ColorValue pixelOf(const QImage& picture, int x, int y);
+// True when every pixel of the picture is the color.
+bool allPixels(const QImage& image, ColorValue color);
 
 }  // namespace tintora::test
