@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <vector>
 
 namespace tintora {
 namespace {
@@ -73,13 +74,16 @@ protected:
 
 const QString TooLongName = QString(300, QLatin1Char('a')) + QStringLiteral(".bmp");
 
-TEST_F(PictureFileSafetyTest, LoadRefusesWhatIsNoRegularFileWithoutOpeningItAndSaysWhatItIs)
+// The names the fixture's special files answer to, each with the fault it gives.
+struct SpecialName {
+    QString name;
+    Kind kind;
+    QString detail;
+};
+
+std::vector<SpecialName> specialNames()
 {
-    const struct {
-        QString name;
-        Kind kind;
-        QString detail;
-    } cases[] = {
+    return {
         {"pipe", Kind::NotRegularFile, "a named pipe"},
         {"link-to-pipe", Kind::NotRegularFile, "a named pipe"},
         {"/dev/null", Kind::NotRegularFile, "a device"},
@@ -87,7 +91,11 @@ TEST_F(PictureFileSafetyTest, LoadRefusesWhatIsNoRegularFileWithoutOpeningItAndS
         {"notes.txt/tile.bmp", Kind::NotInFolder, {}},
         {"loop-a", Kind::LinkLoop, {}},
     };
-    for (const auto& c : cases) {
+}
+
+TEST_F(PictureFileSafetyTest, LoadRefusesWhatIsNoRegularFileWithoutOpeningItAndSaysWhatItIs)
+{
+    for (const SpecialName& c : specialNames()) {
         SCOPED_TRACE(c.name.left(40).toStdString());
         const std::optional<PictureFault> fault = loadFault(c.name);
         ASSERT_TRUE(fault.has_value());
@@ -115,19 +123,7 @@ TEST_F(PictureFileSafetyTest, AFileInAFolderThatMayNotBeSearchedIsPermissionDeni
 
 TEST_F(PictureFileSafetyTest, SaveRefusesSpecialFilesAndLeavesThemAsTheyWere)
 {
-    const struct {
-        QString name;
-        Kind kind;
-        QString detail;
-    } cases[] = {
-        {"pipe", Kind::NotRegularFile, "a named pipe"},
-        {"link-to-pipe", Kind::NotRegularFile, "a named pipe"},
-        {"/dev/null", Kind::NotRegularFile, "a device"},
-        {TooLongName, Kind::NameTooLong, {}},
-        {"notes.txt/tile.bmp", Kind::NotInFolder, {}},
-        {"loop-a", Kind::LinkLoop, {}},
-    };
-    for (const auto& c : cases) {
+    for (const SpecialName& c : specialNames()) {
         SCOPED_TRACE(c.name.left(40).toStdString());
         const std::optional<PictureFault> fault = saveFault(c.name);
         ASSERT_TRUE(fault.has_value());
