@@ -2,6 +2,7 @@
 // and the file list's refill on a pattern pick.
 
 #include "bench/median_reporter.h"
+#include "bench/offscreen.h"
 #include "dialogs/dialog_hand_off.h"
 #include "dialogs/frm_load.h"
 #include "platform/application.h"
@@ -137,8 +138,7 @@ void pickPatternsUntilPainted(benchmark::State& state, const QString& dir)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tintora::bench::preferOffscreen();
     tintora::preparePlatform();
     QApplication app(argc, argv);
     tintora::setUpApplication(app);

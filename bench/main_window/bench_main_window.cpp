@@ -1,10 +1,12 @@
 // The main window's load and convert handlers, and its start-up against a bare Qt window.
 
+#include "shown_main_window.h"
 #include "startup_pairs.h"
 
 #include "main_window/frm_main.h"
 
 #include "bench/median_reporter.h"
+#include "bench/offscreen.h"
 #include "platform/application.h"
 #include "platform/check_box.h"
 #include "platform/picture_file.h"
@@ -14,7 +16,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -53,9 +54,7 @@ void setTenRowsToConvert(frmMain& window)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    tintora::bench::preferOffscreen();
     // Before this process grows, so that the children start from a small parent.
     const std::optional<tintora::bench::StartupRatios> ratios = tintora::bench::measureOffscreenStartup(15);
     // Where a real X server is at hand, the programs as a user starts them (./dev bench provides Xvfb).
@@ -79,14 +78,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    auto* window = new frmMain;
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window)) {
-        std::fprintf(stderr, "the main window was never shown\n");
+    frmMain* window = tintora::bench::showMainWindowWith(manyColors);
+    if (!window) {
         return 1;
     }
-    window->loadTileNamed(manyColors);  // the first load also swaps the help panel for the grid
-    QCoreApplication::processEvents();
 
     benchmark::RegisterBenchmark("load_handler", [&](benchmark::State& state) {
         for (auto _ : state) {

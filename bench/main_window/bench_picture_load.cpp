@@ -1,9 +1,12 @@
 // Loading large pictures through the load handler: the time for a large BMP and the memory
 // a large PNG takes while it loads. Each checks that the loaded tile is the picture's corner.
 
+#include "shown_main_window.h"
+
 #include "main_window/frm_main.h"
 
 #include "bench/median_reporter.h"
+#include "bench/offscreen.h"
 #include "platform/application.h"
 #include "platform/picture_surface.h"
 #include "platform/qt_color.h"
@@ -14,7 +17,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -101,9 +103,7 @@ long peakMegabytesLoading(frmMain& window, const QString& name, const QImage& pi
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    tintora::bench::preferOffscreen();
     tintora::preparePlatform();
     QApplication app(argc, argv);
     tintora::setUpApplication(app);
@@ -122,14 +122,10 @@ int main(int argc, char** argv)
     bmpPicture = QImage();
     pngPicture = QImage();
 
-    auto* window = new frmMain;
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window)) {
-        std::fprintf(stderr, "the main window was never shown\n");
+    frmMain* window = tintora::bench::showMainWindowWith(bmp);
+    if (!window) {
         return 1;
     }
-    window->loadTileNamed(bmp);  // the first load also swaps the help panel for the grid
-    QCoreApplication::processEvents();
     // Before the timed loads, which leave freed memory behind to be reused.
     const long pngPeak = peakMegabytesLoading(*window, png, pngCorner);
 

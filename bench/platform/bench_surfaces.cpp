@@ -1,6 +1,7 @@
 // Painting a tile's 8x8 block into both block views, and the repaint that follows.
 
 #include "bench/median_reporter.h"
+#include "bench/offscreen.h"
 #include "engine/tile.h"
 #include "platform/picture_surface.h"
 
@@ -57,9 +58,7 @@ void waitUntilPainted(PaintCounter& a, PaintCounter& b)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    tintora::bench::preferOffscreen();
     QApplication app(argc, argv);
 
     QWidget window;
