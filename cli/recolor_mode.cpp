@@ -236,8 +236,8 @@ int runRecolor(const RecolorRequest& request)
     Console console;
     // The window's reader: the same bounds, the same refusal of a recipe with any fault.
     RecipeLoad recipe = loadRecipeFile(request.recipe);
-    if (!recipe.ok()) {
-        console.error(recipe.error);
+    if (!recipe) {
+        console.error(recipeLoadFaultText(recipe.fault()));
         return 2;
     }
     if (request.outputDir && !request.dryRun && !QDir().mkpath(*request.outputDir)) {
@@ -246,7 +246,7 @@ int runRecolor(const RecolorRequest& request)
     }
     catchInterrupts();
     // Kept until the end: a read given up may still be running inside it.
-    RecolorRun run(request, std::move(recipe.rules), console);
+    RecolorRun run(request, std::move(recipe).value(), console);
     const int status = run.run();
     endAtOnceIfReadsRun(status);
     return status;

@@ -110,9 +110,9 @@ void frmMain::mnuSaveRules_Click()
 
 bool frmMain::saveRulesNamed(const QString& name)
 {
-    const QString error = saveRecipeFile(changingRules(), name);
-    if (!error.isEmpty()) {
-        showMessage(this, SaveRulesTitle, error);
+    const RecipeSave saved = saveRecipeFile(changingRules(), name);
+    if (!saved) {
+        showMessage(this, SaveRulesTitle, recipeSaveFaultText(saved.fault()));
         return false;
     }
     return true;
@@ -129,13 +129,13 @@ void frmMain::mnuApplyRules_Click()
 bool frmMain::applyRulesNamed(const QString& name)
 {
     const RecipeLoad recipe = loadRecipeFile(name);
-    if (!recipe.ok()) {
-        showMessage(this, ApplyRulesTitle, recipe.error);
+    if (!recipe) {
+        showMessage(this, ApplyRulesTitle, recipeLoadFaultText(recipe.fault()));
         return false;
     }
     int matched = 0;
     // In file order, so that a later rule for the same old color wins, as in a conversion.
-    for (const ConversionRule& rule : recipe.rules) {
+    for (const ConversionRule& rule : *recipe) {
         for (int i = 0; i < ColorRows; ++i) {
             ColorRow& shown = m_rows[static_cast<std::size_t>(i)];
             if (isFilled(shown) && shown.oldColor() == rule.oldColor) {
@@ -147,7 +147,7 @@ bool frmMain::applyRulesNamed(const QString& name)
             }
         }
     }
-    const int unmatched = static_cast<int>(recipe.rules.size()) - matched;
+    const int unmatched = static_cast<int>(recipe->size()) - matched;
     if (unmatched > 0) {
         showMessage(this, ApplyRulesTitle,
                     QStringLiteral("%1 matched a color of this tile; %2 did not.").arg(rulesCount(matched)).arg(unmatched));

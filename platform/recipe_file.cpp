@@ -1,7 +1,5 @@
 #include "platform/recipe_file.h"
 
-#include "engine/recipe.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,16 +15,28 @@ namespace {
 // As on the command line: far beyond any recipe, and a stray huge file stays out of memory.
 constexpr qint64 MaxRecipeFileBytes = qint64{1} << 20;
 
-QString shownName(const QString& name) { return QDir::toNativeSeparators(name); }
+using enum RecipeFileFaultKind;
 
-RecipeLoad readFailure(const QString& name, const QString& why)
+RecipeFileFault fault(RecipeFileFaultKind kind, const QString& name, const QString& detail = {})
 {
-    return {{}, QStringLiteral("Cannot read the recipe \"%1\": %2").arg(shownName(name), why)};
+    return {kind, name, detail};
 }
 
-QString saveFailure(const QString& name, const QString& why)
+QString shownName(const QString& name) { return QDir::toNativeSeparators(name); }
+
+QString why(const RecipeFileFault& fault)
 {
-    return QStringLiteral("Cannot save \"%1\": %2").arg(shownName(name), why);
+    switch (fault.kind) {
+    case NoName:
+    case Missing: return QStringLiteral("no such file.");
+    case NotRegularFile: return QStringLiteral("it is not a file.");
+    case TooLarge: return QStringLiteral("it is too large to be a recipe (over 1 MiB).");
+    case OpenFailed: return QStringLiteral("it cannot be opened (%1).").arg(fault.detail);
+    case ReadFailed: return QStringLiteral("it cannot be read (%1).").arg(fault.detail);
+    case BadText: return QString::fromStdString(recipeFaultText(fault.recipe)) + QLatin1Char('.');
+    case WriteFailed: return QStringLiteral("it cannot be written (%1).").arg(fault.detail);
+    }
+    return {};
 }
 
 }  // namespace
@@ -35,47 +45,62 @@ RecipeLoad loadRecipeFile(const QString& name)
 {
     const QFileInfo info(name);
     if (name.isEmpty() || !info.exists()) {
-        return readFailure(name, QStringLiteral("no such file."));
+        return fault(Missing, name);
     }
     // A pipe or a device would keep the window waiting for a writer that may never come.
     if (!info.isFile()) {
-        return readFailure(name, QStringLiteral("it is not a file."));
+        return fault(NotRegularFile, name);
     }
     if (info.size() > MaxRecipeFileBytes) {
-        return readFailure(name, QStringLiteral("it is too large to be a recipe (over 1 MiB)."));
+        return fault(TooLarge, name);
     }
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        return readFailure(name, QStringLiteral("it cannot be opened (%1).").arg(file.errorString()));
+        return fault(OpenFailed, name, file.errorString());
     }
     const QByteArray bytes = file.read(std::min(file.size(), MaxRecipeFileBytes) + 1);
     if (file.error() != QFileDevice::NoError) {
-        return readFailure(name, QStringLiteral("it cannot be read (%1).").arg(file.errorString()));
+        return fault(ReadFailed, name, file.errorString());
     }
     if (bytes.size() > MaxRecipeFileBytes) {
-        return readFailure(name, QStringLiteral("it is too large to be a recipe (over 1 MiB)."));
+        return fault(TooLarge, name);
     }
     RecipeRead read = readRecipe(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!read) {
-        return readFailure(name, QString::fromStdString(recipeFaultText(read.fault())) + QLatin1Char('.'));
+        RecipeFileFault bad = fault(BadText, name);
+        bad.recipe = read.fault();
+        return bad;
     }
-    return {std::move(read).value(), QString()};
+    return std::move(read).value();
 }
 
-QString saveRecipeFile(std::span<const ConversionRule> rules, const QString& name)
+RecipeSave saveRecipeFile(std::span<const ConversionRule> rules, const QString& name)
 {
     if (name.isEmpty()) {
-        return QStringLiteral("No file name was given.");
+        return fault(NoName, name);
     }
     const std::string text = recipeText(rules);
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) {
-        return saveFailure(name, QStringLiteral("it cannot be written (%1).").arg(file.errorString()));
+        return fault(WriteFailed, name, file.errorString());
     }
     if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit()) {
-        return saveFailure(name, QStringLiteral("it cannot be written (%1).").arg(file.errorString()));
+        return fault(WriteFailed, name, file.errorString());
     }
-    return QString();
+    return {};
+}
+
+QString recipeLoadFaultText(const RecipeFileFault& fault)
+{
+    return QStringLiteral("Cannot read the recipe \"%1\": %2").arg(shownName(fault.name), why(fault));
+}
+
+QString recipeSaveFaultText(const RecipeFileFault& fault)
+{
+    if (fault.kind == NoName) {
+        return QStringLiteral("No file name was given.");
+    }
+    return QStringLiteral("Cannot save \"%1\": %2").arg(shownName(fault.name), why(fault));
 }
 
 }  // namespace tintora

@@ -2,6 +2,8 @@
 // Reading and writing recipe files; the text itself is the engine's.
 
 #include "engine/conversion.h"
+#include "engine/recipe.h"
+#include "engine/result.h"
 
 #include <QString>
 
@@ -10,17 +12,35 @@
 
 namespace tintora {
 
-struct RecipeLoad {
-    std::vector<ConversionRule> rules;  // in file order; empty when error is set
-    QString error;  // names the file and says why, e.g. "... \"warm.tintora-recipe\": line 3: expected R,G,B -> R,G,B."
-    bool ok() const { return error.isEmpty(); }
+enum class RecipeFileFaultKind {
+    NoName,          // no file name was given
+    Missing,         // no such file
+    NotRegularFile,  // a folder, a pipe, a device
+    TooLarge,        // far bigger than any recipe
+    OpenFailed,      // detail: the system's reason
+    ReadFailed,      // detail: the system's reason
+    BadText,         // recipe: the line and why
+    WriteFailed,     // detail: the system's reason
 };
+
+struct RecipeFileFault {
+    RecipeFileFaultKind kind = RecipeFileFaultKind::NoName;
+    QString name;          // the file name as given
+    QString detail;        // see the kinds
+    RecipeFault recipe{};  // BadText only
+};
+
+using RecipeLoad = Result<std::vector<ConversionRule>, RecipeFileFault>;
+using RecipeSave = Result<void, RecipeFileFault>;
 
 // Reads a recipe; one that cannot be read is refused whole, with the line and why. Never shows a message.
 RecipeLoad loadRecipeFile(const QString& name);
 
-// Writes the rules as a recipe atomically. Returns the empty text on success, else an error that
-// names the file and says why; on failure an existing file is left untouched.
-QString saveRecipeFile(std::span<const ConversionRule> rules, const QString& name);
+// Writes the rules as a recipe atomically; on failure an existing file is left untouched.
+RecipeSave saveRecipeFile(std::span<const ConversionRule> rules, const QString& name);
+
+// "Cannot read the recipe "NAME": WHY" / "Cannot save "NAME": WHY".
+QString recipeLoadFaultText(const RecipeFileFault& fault);
+QString recipeSaveFaultText(const RecipeFileFault& fault);
 
 }  // namespace tintora

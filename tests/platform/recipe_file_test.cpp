@@ -29,14 +29,14 @@ TEST(RecipeFileTest, WrittenRulesReadBackInOrder)
 {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("swap.tintora-recipe"));
-    EXPECT_EQ(saveRecipeFile(Swap, name), QString());
+    EXPECT_TRUE(saveRecipeFile(Swap, name).ok());
     EXPECT_EQ(contentsOf(name), QByteArray("tintora-recipe 1\n170,60,40 -> 60,90,150\n60,90,150 -> 170,60,40\n"));
     const RecipeLoad read = loadRecipeFile(name);
-    ASSERT_TRUE(read.ok()) << read.error.toStdString();
-    EXPECT_EQ(read.rules, Swap);
+    ASSERT_TRUE(read.ok()) << recipeLoadFaultText(read.fault()).toStdString();
+    EXPECT_EQ(*read, Swap);
     // Writing again replaces the file whole and leaves nothing beside it.
-    EXPECT_EQ(saveRecipeFile(std::span(Swap).first(1), name), QString());
-    EXPECT_EQ(loadRecipeFile(name).rules, std::vector<ConversionRule>(Swap.begin(), Swap.begin() + 1));
+    EXPECT_TRUE(saveRecipeFile(std::span(Swap).first(1), name).ok());
+    EXPECT_EQ(loadRecipeFile(name).valueOr({}), std::vector<ConversionRule>(Swap.begin(), Swap.begin() + 1));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"swap.tintora-recipe"});
 }
 
@@ -47,7 +47,7 @@ TEST(RecipeFileTest, AFailedWriteKeepsTheOldFile)
     QTemporaryDir scratch;
     const QString dir = mount.mounted() ? mount.path() : scratch.path();
     const QString name = dir + QStringLiteral("/kept.tintora-recipe");
-    ASSERT_EQ(saveRecipeFile(Swap, name), QString());
+    ASSERT_TRUE(saveRecipeFile(Swap, name).ok());
     const QByteArray before = contentsOf(name);
     if (mount.mounted()) {
         ASSERT_EQ(mount.remount(QStringLiteral("ro")), QString());
@@ -56,8 +56,11 @@ TEST(RecipeFileTest, AFailedWriteKeepsTheOldFile)
     } else {
         ASSERT_EQ(chmod(QFile::encodeName(dir).constData(), 0555), 0);
     }
-    const QString error = saveRecipeFile({}, name);
+    const RecipeSave saved = saveRecipeFile({}, name);
     chmod(QFile::encodeName(dir).constData(), 0755);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.fault().kind, RecipeFileFaultKind::WriteFailed);
+    const QString error = recipeSaveFaultText(saved.fault());
     EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot save \"") + name + "\": ")) << error.toStdString();
     EXPECT_EQ(contentsOf(name), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.tintora-recipe"});
@@ -73,15 +76,17 @@ TEST(RecipeFileTest, WhatCannotBeReadIsRefusedWithTheReason)
         const char* name;
         QByteArray bytes;  // written to text when not empty
         QString file;
+        RecipeFileFaultKind kind;
         QString why;
     };
+    using enum RecipeFileFaultKind;
     const Case cases[] = {
-        {"a bad rule", "tintora-recipe 1\n# warm\n170,60 -> 1,2,3\n", text, "line 3: expected R,G,B -> R,G,B."},
-        {"a component too large", "tintora-recipe 1\n\n\n\n1,2,256 -> 1,2,3\n", text, "line 5: 256 is not a component (0 to 255)."},
-        {"no header", "1,2,3 -> 4,5,6\n", text, "line 1: expected the header \"tintora-recipe 1\"."},
-        {"a missing file", {}, dir.filePath(QStringLiteral("missing")), "no such file."},
-        {"a directory", {}, dir.path(), "it is not a file."},
-        {"a named pipe", {}, fifo, "it is not a file."},
+        {"a bad rule", "tintora-recipe 1\n# warm\n170,60 -> 1,2,3\n", text, BadText, "line 3: expected R,G,B -> R,G,B."},
+        {"a component too large", "tintora-recipe 1\n\n\n\n1,2,256 -> 1,2,3\n", text, BadText, "line 5: 256 is not a component (0 to 255)."},
+        {"no header", "1,2,3 -> 4,5,6\n", text, BadText, "line 1: expected the header \"tintora-recipe 1\"."},
+        {"a missing file", {}, dir.filePath(QStringLiteral("missing")), Missing, "no such file."},
+        {"a directory", {}, dir.path(), NotRegularFile, "it is not a file."},
+        {"a named pipe", {}, fifo, NotRegularFile, "it is not a file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,8 +94,10 @@ TEST(RecipeFileTest, WhatCannotBeReadIsRefusedWithTheReason)
             writeBytes(c.file, c.bytes);
         }
         const RecipeLoad read = loadRecipeFile(c.file);
-        EXPECT_EQ(read.error, QStringLiteral("Cannot read the recipe \"%1\": %2").arg(c.file, c.why));
-        EXPECT_TRUE(read.rules.empty());
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.fault().kind, c.kind);
+        EXPECT_EQ(recipeLoadFaultText(read.fault()),
+                  QStringLiteral("Cannot read the recipe \"%1\": %2").arg(c.file, c.why));
     }
 }
 
