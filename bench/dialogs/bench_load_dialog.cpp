@@ -2,15 +2,14 @@
 // and the file list's refill on a pattern pick.
 
 #include "bench/median_reporter.h"
-#include "bench/offscreen.h"
+#include "bench/window_application.h"
 #include "dialogs/dialog_hand_off.h"
 #include "dialogs/frm_load.h"
-#include "platform/application.h"
 #include "platform/combo_box.h"
 #include "platform/directory_list.h"
 #include "platform/file_list.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -138,10 +137,7 @@ void pickPatternsUntilPainted(benchmark::State& state, const QString& dir)
 
 int main(int argc, char** argv)
 {
-    tintora::bench::preferOffscreen();
-    tintora::preparePlatform();
-    QApplication app(argc, argv);
-    tintora::setUpApplication(app);
+    const tintora::bench::WindowApplication app(argc, argv);
 
     QTemporaryDir scratch;
     const QString files = scratch.filePath(QStringLiteral("files"));

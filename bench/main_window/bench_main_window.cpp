@@ -6,14 +6,13 @@
 #include "main_window/frm_main.h"
 
 #include "bench/median_reporter.h"
-#include "bench/offscreen.h"
-#include "platform/application.h"
+#include "bench/window_application.h"
 #include "platform/check_box.h"
 #include "platform/picture_file.h"
 #include "platform/qt_color.h"
 #include "platform/text_box.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -67,9 +66,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", platform);
     }
 
-    tintora::preparePlatform();
-    QApplication app(argc, argv);
-    tintora::setUpApplication(app);
+    const tintora::bench::WindowApplication app(argc, argv);
 
     QTemporaryDir dir;
     const QString manyColors = dir.filePath(QStringLiteral("many.bmp"));

@@ -6,14 +6,13 @@
 #include "main_window/frm_main.h"
 
 #include "bench/median_reporter.h"
-#include "bench/offscreen.h"
-#include "platform/application.h"
+#include "bench/window_application.h"
 #include "platform/picture_surface.h"
 #include "platform/qt_color.h"
 
 #include "bmp/bmp.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -103,10 +102,7 @@ long peakMegabytesLoading(frmMain& window, const QString& name, const QImage& pi
 
 int main(int argc, char** argv)
 {
-    tintora::bench::preferOffscreen();
-    tintora::preparePlatform();
-    QApplication app(argc, argv);
-    tintora::setUpApplication(app);
+    const tintora::bench::WindowApplication app(argc, argv);
 
     QTemporaryDir dir;
     const QString bmp = dir.filePath(QStringLiteral("large.bmp"));

@@ -1,7 +1,7 @@
 // Painting a tile's 8x8 block into both block views, and the repaint that follows.
 
 #include "bench/median_reporter.h"
-#include "bench/offscreen.h"
+#include "bench/window_application.h"
 #include "engine/tile.h"
 #include "platform/picture_surface.h"
 
