@@ -1,11 +1,12 @@
 #include "platform/recipe_file.h"
 
+#include "platform/file_bytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <algorithm>
 #include <string_view>
 
 namespace tintora {
@@ -58,7 +59,8 @@ RecipeLoad loadRecipeFile(const QString& name)
     if (!file.open(QIODevice::ReadOnly)) {
         return fault(OpenFailed, name, file.errorString());
     }
-    const QByteArray bytes = file.read(std::min(file.size(), MaxRecipeFileBytes) + 1);
+    // Valid while file stays open.
+    const QByteArray bytes = fileBytes(file, MaxRecipeFileBytes);
     if (file.error() != QFileDevice::NoError) {
         return fault(ReadFailed, name, file.errorString());
     }
