@@ -60,12 +60,12 @@ std::vector<QRgb> pixelsOf(const QImage& picture)
     return pixels;
 }
 
-class PictureTileTest : public ::testing::Test {
+class PictureFileTopLeftTest : public ::testing::Test {
 protected:
     test::TemporaryCurrentDir m_dir;
 };
 
-TEST_F(PictureTileTest, TheTileOfALargePictureIsTheCornerOfTheWholePicture)
+TEST_F(PictureFileTopLeftTest, TheTileOfALargePictureIsTheCornerOfTheWholePicture)
 {
     const struct {
         const char* name;
@@ -96,7 +96,7 @@ TEST_F(PictureTileTest, TheTileOfALargePictureIsTheCornerOfTheWholePicture)
 }
 
 // Every 16-bit level, grey and in each color channel, narrowed to 8 bits as Qt narrows it.
-TEST_F(PictureTileTest, SixteenBitPngLevelsBecomeTheColorsQtGives)
+TEST_F(PictureFileTopLeftTest, SixteenBitPngLevelsBecomeTheColorsQtGives)
 {
     QImage grey(256, 256, QImage::Format_Grayscale16);
     QImage color(256, 256, QImage::Format_RGBX64);
@@ -118,7 +118,7 @@ TEST_F(PictureTileTest, SixteenBitPngLevelsBecomeTheColorsQtGives)
     }
 }
 
-TEST_F(PictureTileTest, AnInterlacedPngGivesTheCornerOfTheWholePicture)
+TEST_F(PictureFileTopLeftTest, AnInterlacedPngGivesTheCornerOfTheWholePicture)
 {
     const QString convert = QStandardPaths::findExecutable("convert");
     if (convert.isEmpty()) {
@@ -137,7 +137,7 @@ TEST_F(PictureTileTest, AnInterlacedPngGivesTheCornerOfTheWholePicture)
     EXPECT_EQ(pixelsOf(*tile), pixelsOf(whole->copy(0, 0, 32, 32)));
 }
 
-TEST_F(PictureTileTest, APictureSmallerThanATileIsReadWhole)
+TEST_F(PictureFileTopLeftTest, APictureSmallerThanATileIsReadWhole)
 {
     const QImage small = largePicture(QImage::Format_RGB32).copy(0, 0, 20, 7);
     writeBytes(QStringLiteral("small.png"), encoded(small, "png"));
@@ -146,7 +146,7 @@ TEST_F(PictureTileTest, APictureSmallerThanATileIsReadWhole)
     EXPECT_EQ(pixelsOf(*tile), pixelsOf(small));
 }
 
-TEST_F(PictureTileTest, AFileCutShortIsRefusedThoughTheTileIsAllThere)
+TEST_F(PictureFileTopLeftTest, AFileCutShortIsRefusedThoughTheTileIsAllThere)
 {
     for (const char* name : {"short.bmp", "short.png"}) {
         SCOPED_TRACE(name);
