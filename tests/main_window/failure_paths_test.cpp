@@ -8,6 +8,7 @@
 #include "platform/file_list.h"
 #include "platform/picture_file.h"
 #include "platform/text_box.h"
+#include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,7 +162,7 @@ TEST_F(LoadFailureTest, VanishedAndCutShortFiles)
 
 TEST_F(LoadFailureTest, UnreadableFile)
 {
-    if (geteuid() == 0) {
+    if (runningAsRoot()) {
         GTEST_SKIP() << "running as root, whom file permissions do not stop";
     }
     expectLoadsRefused({
@@ -186,7 +187,7 @@ protected:
 TEST_F(SaveFailureTest, ReadOnlyDirectoryKeepsItsFiles)
 {
     const QString kept = QStringLiteral("kept.bmp");
-    if (geteuid() != 0) {
+    if (!runningAsRoot()) {
         QDir().mkdir(QStringLiteral("locked"));
         writeBytes(QStringLiteral("locked/kept.bmp"), "kept contents");
         ASSERT_TRUE(QFile::setPermissions(QStringLiteral("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));

@@ -6,6 +6,7 @@
 #include "support/qt_printers.h"
 #include "support/scratch_dirs.h"
 #include "support/sink_guards.h"
+#include "support/test_support.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -220,7 +221,7 @@ TEST_F(DirectoryListTest, ADirectoryThatCannotBeOpenedIsRefusedAndTheListStays)
 
 TEST_F(DirectoryListTest, ADirectoryWithoutPermissionIsRefused)
 {
-    if (geteuid() == 0)
+    if (test::runningAsRoot())
         GTEST_SKIP() << "permissions do not bind root";
     ASSERT_EQ(chmod(dir("a/top/beta").toLocal8Bit().constData(), 0), 0);
     DirectoryList list(&m_host);

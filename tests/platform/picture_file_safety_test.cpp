@@ -4,6 +4,7 @@
 #include "platform/picture_file.h"
 #include "support/qt_printers.h"
 #include "support/scratch_dirs.h"
+#include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ namespace {
 
 using Kind = PictureFaultKind;
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+using test::runningAsRoot;
 
 QImage tile()
 {

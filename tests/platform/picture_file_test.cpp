@@ -1,9 +1,10 @@
 #include "platform/picture_file.h"
 
 #include "bmp/bmp.h"
-#include "support/qt_printers.h"
 #include "support/file_contents.h"
+#include "support/qt_printers.h"
 #include "support/scratch_dirs.h"
+#include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,7 @@ QImage manyColorTile()
     return tile;
 }
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+using test::runningAsRoot;
 
 std::uint32_t u32At(const QByteArray& bytes, int at)
 {

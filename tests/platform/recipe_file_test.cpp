@@ -5,6 +5,7 @@
 #include "engine/recipe.h"
 #include "support/file_contents.h"
 #include "support/scratch_dirs.h"
+#include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,7 @@ TEST(RecipeFileTest, AFailedWriteKeepsTheOldFile)
     const QByteArray before = contentsOf(name);
     if (mount.mounted()) {
         ASSERT_EQ(mount.remount(QStringLiteral("ro")), QString());
-    } else if (geteuid() == 0) {
+    } else if (test::runningAsRoot()) {
         GTEST_SKIP() << "root writes into read-only directories: " << mount.error().toStdString();
     } else {
         ASSERT_EQ(chmod(QFile::encodeName(dir).constData(), 0555), 0);

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <unistd.h>
+
 namespace tintora::test {
 
 bool x11Available()
@@ -12,6 +14,11 @@ bool x11Available()
 QString sharedDir()
 {
     return QStringLiteral(TINTORA_SHARED_DIR);
+}
+
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
 }
 
 }  // namespace tintora::test

@@ -11,4 +11,7 @@ bool x11Available();
 // The shared data folder beside the project (bmpsuite and the like).
 QString sharedDir();
 
+// True when the tests run as root, whom file permissions do not stop.
+bool runningAsRoot();
+
 }  // namespace tintora::test
