@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class QImageReader;
+
 namespace tintora {
 
 enum class BmpFaultKind {
@@ -46,5 +48,10 @@ BmpDecode decodeBmpTopLeft(QByteArrayView bytes, QSize corner);
 // The whole BMP file of the picture (alpha ignored): 24-bit, uncompressed, bottom-up,
 // BITMAPINFOHEADER, no palette, 96 dpi.
 QByteArray encodeBmp24(const QImage& picture);
+
+// The top-left `corner` of what a Qt image reader gives, or all of it where it is smaller; for
+// the PNG and JPEG pictures a BMP file may wrap, and for the formats Qt reads itself. A reader
+// that can clip decodes only the corner; the others decode everything, of which the corner is kept.
+QImage readTopLeft(QImageReader& reader, QSize corner);
 
 }  // namespace tintora

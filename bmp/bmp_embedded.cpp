@@ -1,7 +1,6 @@
 #include "bmp/bmp_embedded.h"
 
 #include "bmp/bmp_fault.h"
-#include "bmp/reader_corner.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,5 +1,6 @@
-#include "bmp/reader_corner.h"
+#include "bmp/bmp.h"
 
+#include <QImageReader>
 #include <QRect>
 
 namespace tintora {

@@ -1,7 +1,6 @@
 #include "platform/picture_file.h"
 
 #include "bmp/bmp.h"
-#include "bmp/reader_corner.h"
 #include "engine/tile.h"
 #include "platform/file_bytes.h"
 #include "platform/file_status.h"
