@@ -2,7 +2,7 @@
 
 #include "platform/directory_entries.h"
 #include "platform/drives.h"
-#include "platform/list_rows.h"
+#include "platform/list_row_delegate.h"
 #include "platform/name_order.h"
 
 #include <QDir>

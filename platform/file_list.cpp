@@ -1,7 +1,7 @@
 #include "platform/file_list.h"
 
 #include "platform/directory_entries.h"
-#include "platform/list_rows.h"
+#include "platform/list_row_delegate.h"
 #include "platform/name_order.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/list_rows.h"
+#include "platform/list_row_delegate.h"
 
 #include <QEvent>
 #include <QFontMetrics>
