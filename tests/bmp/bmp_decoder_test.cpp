@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +45,17 @@ std::string faultFor(const QByteArray& bytes)
         : kind == BmpFaultKind::TooLarge                  ? "too large"
                                                           : "unsupported";
     return detail.isEmpty() ? name : name + ": " + detail.toStdString();
+}
+
+// A file of one pixel, 16 or 32 bits, laid out as compression (0, 3 or 6) and masks say.
+BmpFile onePixel(int bitCount, std::uint32_t compression, std::vector<std::uint32_t> masks, std::uint32_t pixel)
+{
+    BmpFile file;
+    file.bitCount = bitCount;
+    file.compression = compression;
+    file.masks = std::move(masks);
+    file.pixels = u32Pixel(pixel);
+    return file;
 }
 
 }  // namespace
@@ -136,50 +148,31 @@ TEST(BmpDecoder, ScalesEveryMaskWidthToTheFullRangeByRounding)
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        BmpFile file;
-        file.bitCount = testCase.bitCount;
-        file.compression = 3;
-        file.masks = {testCase.mask, 0, 0};
-        file.pixels = u32Pixel(testCase.pixel);
+        const BmpFile file = onePixel(testCase.bitCount, 3, {testCase.mask, 0, 0}, testCase.pixel);
         EXPECT_EQ(decodedColors(file), std::vector<QRgb>{qRgb(testCase.expected, 0, 0) & 0xffffff});
     }
 }
 
 TEST(BmpDecoder, SixteenBitDefaultIs555WidenedToFullRange)
 {
-    BmpFile file;
-    file.bitCount = 16;
-    file.pixels = u32Pixel(0x7fff);
-    EXPECT_EQ(decodedColors(file), std::vector<QRgb>{0xffffff});
+    EXPECT_EQ(decodedColors(onePixel(16, 0, {}, 0x7fff)), std::vector<QRgb>{0xffffff});
 }
 
 TEST(BmpDecoder, AllZeroMasksMeanTheDefaultLayout)
 {
-    BmpFile file;
-    file.bitCount = 16;
-    file.compression = 3;
-    file.masks = {0, 0, 0};
-    file.pixels = u32Pixel(0x7c1f);
-    EXPECT_EQ(decodedColors(file), std::vector<QRgb>{0xff00ff});
+    EXPECT_EQ(decodedColors(onePixel(16, 3, {0, 0, 0}, 0x7c1f)), std::vector<QRgb>{0xff00ff});
 }
 
 TEST(BmpDecoder, MasksInLargerHeadersAndAlphaMasksAreReadAlphaIgnored)
 {
     for (std::uint32_t headerSize : {52u, 56u, 108u, 124u}) {
         SCOPED_TRACE(headerSize);
-        BmpFile file;
+        // Alpha 0 must not darken the color.
+        BmpFile file = onePixel(32, 3, {0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000}, 0x00302010);
         file.headerSize = headerSize;
-        file.bitCount = 32;
-        file.compression = 3;
-        file.masks = {0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000};
-        file.pixels = u32Pixel(0x00302010);  // alpha 0 must not darken the color
         EXPECT_EQ(decodedColors(file), std::vector<QRgb>{0x102030});
     }
-    BmpFile alphaBitFields;
-    alphaBitFields.bitCount = 32;
-    alphaBitFields.compression = 6;
-    alphaBitFields.masks = {0x0000ff00, 0x00ff0000, 0xff000000, 0x000000ff};
-    alphaBitFields.pixels = u32Pixel(0x30201000);
+    const BmpFile alphaBitFields = onePixel(32, 6, {0x0000ff00, 0x00ff0000, 0xff000000, 0x000000ff}, 0x30201000);
     EXPECT_EQ(decodedColors(alphaBitFields), std::vector<QRgb>{0x102030});
 }
 
