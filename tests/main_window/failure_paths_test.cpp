@@ -14,8 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <unistd.h>
-
 #include <functional>
 
 namespace tintora::test {

@@ -13,7 +13,6 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <unistd.h>
 
 #include <optional>
 #include <vector>
