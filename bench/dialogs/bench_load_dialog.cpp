@@ -97,16 +97,23 @@ private:
     int m_dirPaints = 0;
 };
 
+// A new load dialog, shown until both its lists are drawn; paints watches it from then on.
+frmLoad* showLoadDialog(PaintWatch& paints)
+{
+    auto* dialog = new frmLoad(std::make_shared<tintora::DialogHandOff>(tintora::loadCancelText()));
+    paints.watch(*dialog);
+    dialog->show();
+    paints.waitForPaints(true);
+    return dialog;
+}
+
 // From the Load button's click to the dialog on the screen with both lists drawn.
 void openUntilPainted(benchmark::State& state, const QString& dir)
 {
     QDir::setCurrent(dir);
     for (auto _ : state) {
-        auto* dialog = new frmLoad(std::make_shared<tintora::DialogHandOff>(tintora::loadCancelText()));
         PaintWatch paints;
-        paints.watch(*dialog);
-        dialog->show();
-        paints.waitForPaints(true);
+        frmLoad* dialog = showLoadDialog(paints);
         state.PauseTiming();
         delete dialog;
         QCoreApplication::processEvents();
@@ -118,11 +125,8 @@ void openUntilPainted(benchmark::State& state, const QString& dir)
 void pickPatternsUntilPainted(benchmark::State& state, const QString& dir)
 {
     QDir::setCurrent(dir);
-    auto* dialog = new frmLoad(std::make_shared<tintora::DialogHandOff>(tintora::loadCancelText()));
     PaintWatch paints;
-    paints.watch(*dialog);
-    dialog->show();
-    paints.waitForPaints(true);
+    frmLoad* dialog = showLoadDialog(paints);
     auto* patterns = dialog->findChild<tintora::ComboBox*>(QStringLiteral("cboPattern"));
     for (auto _ : state) {
         for (const int item : {1, 0}) {
