@@ -61,12 +61,11 @@ bool frmMain::loadTileNamed(const QString& name)
     m_picNewTiles->setPicture(block);
 
     const ColorCensus census = takeColorCensus(tile);
-    for (int i = 0; i < ColorRows; ++i) {
-        if (static_cast<std::size_t>(i) < census.rows.size()) {
-            const CensusRow& row = census.rows[static_cast<std::size_t>(i)];
-            m_rows[static_cast<std::size_t>(i)].fill(row.color, row.pixelCount);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (i < census.rows.size()) {
+            m_rows[i].fill(census.rows[i].color, census.rows[i].pixelCount);
         } else {
-            m_rows[static_cast<std::size_t>(i)].empty();
+            m_rows[i].empty();
         }
     }
     m_txtFreqOthers->setText(countString(census.otherCount));
