@@ -6,6 +6,7 @@
 #include "platform/file_status.h"
 #include "platform/png_top_left.h"
 #include "platform/qt_color.h"
+#include "platform/save_target.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -193,58 +194,6 @@ StoredLoad decodePicture(const QString& name, const QByteArray& bytes, PictureEx
     return StoredPicture{decoded.value(), QByteArrayLiteral("bmp")};
 }
 
-// Saving: what may be replaced, and where a new file may go.
-
-Check checkReplaceable(const QString& name, const FileStatus& existing)
-{
-    if (existing.kind == FileKind::Directory) {
-        return fault(PictureFaultKind::Folder, name);
-    }
-    if (existing.kind != FileKind::Regular) {
-        return notRegularFile(existing.kind, name);
-    }
-    // Replacing goes by rename, which would pass over a write-protected file unnoticed; a file
-    // nobody may write stays so even for root.
-    if ((existing.mode & 0222u) == 0 || ::access(QFile::encodeName(name).constData(), W_OK) != 0) {
-        return fault(PictureFaultKind::WriteProtected, name);
-    }
-    return {};
-}
-
-Check checkFolderFor(const QString& name)
-{
-    const auto folder = fileStatus(QFileInfo(name).absolutePath(), name);
-    if (!folder) {
-        return folder.fault();
-    }
-    if (!folder.value()) {
-        return fault(PictureFaultKind::FolderMissing, name);
-    }
-    if (folder.value()->kind != FileKind::Directory) {
-        return fault(PictureFaultKind::NotInFolder, name);
-    }
-    return {};
-}
-
-// Where the save may go; the mode bits of the file it replaces, if any.
-Result<std::optional<unsigned>, PictureFault> checkSavable(const QString& name)
-{
-    const auto status = fileStatus(name, name);
-    if (!status) {
-        return status.fault();
-    }
-    if (status.value()) {
-        if (const Check replaceable = checkReplaceable(name, *status.value()); !replaceable) {
-            return replaceable.fault();
-        }
-        return std::optional<unsigned>(status.value()->mode);
-    }
-    if (const Check folder = checkFolderFor(name); !folder) {
-        return folder.fault();
-    }
-    return std::optional<unsigned>();
-}
-
 PictureSave writeAtomically(const QImage& picture, const QString& name)
 {
     QSaveFile file(name);
@@ -303,7 +252,7 @@ PictureSave savePictureFile(const QImage& picture, const QString& name)
     if (name.isEmpty()) {
         return fault(PictureFaultKind::NoName, name);
     }
-    const auto replaced = checkSavable(name);
+    const SaveTarget replaced = checkSaveTarget(name);
     if (!replaced) {
         return replaced.fault();
     }

@@ -1,11 +1,14 @@
 #include "platform/recipe_file.h"
 
 #include "platform/file_bytes.h"
+#include "platform/save_target.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 #include <string_view>
 
@@ -36,6 +39,7 @@ QString why(const RecipeFileFault& fault)
     case ReadFailed: return QStringLiteral("it cannot be read (%1).").arg(fault.detail);
     case BadText: return QString::fromStdString(recipeFaultText(fault.recipe)) + QLatin1Char('.');
     case WriteFailed: return QStringLiteral("it cannot be written (%1).").arg(fault.detail);
+    case Refused: return {};
     }
     return {};
 }
@@ -81,6 +85,13 @@ RecipeSave saveRecipeFile(std::span<const ConversionRule> rules, const QString& 
     if (name.isEmpty()) {
         return fault(NoName, name);
     }
+    // The rename would replace a pipe, a device or a write-protected file, even /dev/null for root.
+    const SaveTarget target = checkSaveTarget(name);
+    if (!target) {
+        RecipeFileFault refused = fault(Refused, name);
+        refused.target = target.fault();
+        return refused;
+    }
     const std::string text = recipeText(rules);
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -88,6 +99,9 @@ RecipeSave saveRecipeFile(std::span<const ConversionRule> rules, const QString& 
     }
     if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit()) {
         return fault(WriteFailed, name, file.errorString());
+    }
+    if (const std::optional<unsigned> mode = target.value()) {
+        ::chmod(QFile::encodeName(name).constData(), *mode);
     }
     return {};
 }
@@ -101,6 +115,9 @@ QString recipeSaveFaultText(const RecipeFileFault& fault)
 {
     if (fault.kind == NoName) {
         return QStringLiteral("No file name was given.");
+    }
+    if (fault.kind == Refused) {
+        return saveFaultText(fault.target);
     }
     return QStringLiteral("Cannot save \"%1\": %2").arg(shownName(fault.name), why(fault));
 }

@@ -4,6 +4,7 @@
 #include "engine/conversion.h"
 #include "engine/recipe.h"
 #include "engine/result.h"
+#include "platform/picture_fault.h"
 
 #include <QString>
 
@@ -21,6 +22,7 @@ enum class RecipeFileFaultKind {
     ReadFailed,      // detail: the system's reason
     BadText,         // recipe: the line and why
     WriteFailed,     // detail: the system's reason
+    Refused,         // target: why nothing may be saved under the name
 };
 
 struct RecipeFileFault {
@@ -28,6 +30,7 @@ struct RecipeFileFault {
     QString name;          // the file name as given
     QString detail;        // see the kinds
     RecipeFault recipe{};  // BadText only
+    PictureFault target{};  // Refused only
 };
 
 using RecipeLoad = Result<std::vector<ConversionRule>, RecipeFileFault>;

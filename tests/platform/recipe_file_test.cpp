@@ -59,11 +59,49 @@ TEST(RecipeFileTest, AFailedWriteKeepsTheOldFile)
     const RecipeSave saved = saveRecipeFile({}, name);
     chmod(QFile::encodeName(dir).constData(), 0755);
     ASSERT_FALSE(saved.ok());
-    EXPECT_EQ(saved.fault().kind, RecipeFileFaultKind::WriteFailed);
+    // On a read-only file system the file itself may not be written, and that is found first.
+    EXPECT_EQ(saved.fault().kind, mount.mounted() ? RecipeFileFaultKind::Refused : RecipeFileFaultKind::WriteFailed);
     const QString error = recipeSaveFaultText(saved.fault());
     EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot save \"") + name + "\": ")) << error.toStdString();
     EXPECT_EQ(contentsOf(name), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.tintora-recipe"});
+}
+
+// A recipe is saved only over a regular file that may be written, root or not, and the file
+// it replaces keeps its mode.
+TEST(RecipeFileTest, SavingLeavesWhatIsNoWritableFileAlone)
+{
+    QTemporaryDir dir;
+    const auto at = [&dir](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    ASSERT_EQ(mkfifo(QFile::encodeName(at("pipe")).constData(), 0644), 0);
+    writeBytes(at("locked"), "old\n");
+    ASSERT_EQ(chmod(QFile::encodeName(at("locked")).constData(), 0444), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    struct Case {
+        const char* name;
+        const char* why;
+    };
+    const Case refused[] = {
+        {"pipe", "it is a named pipe."},
+        {"locked", "the file is write-protected (permission denied)."},
+        {"folder", "it is a folder."},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const RecipeSave saved = saveRecipeFile(Swap, at(c.name));
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(recipeSaveFaultText(saved.fault()), QStringLiteral("Cannot save \"%1\": %2").arg(at(c.name), c.why));
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(at("pipe")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(contentsOf(at("locked")), QByteArray("old\n"));
+
+    writeBytes(at("shared"), "old\n");
+    ASSERT_EQ(chmod(QFile::encodeName(at("shared")).constData(), 0640), 0);
+    ASSERT_TRUE(saveRecipeFile(Swap, at("shared")).ok());
+    ASSERT_EQ(stat(QFile::encodeName(at("shared")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST(RecipeFileTest, WhatCannotBeReadIsRefusedWithTheReason)
