@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QImageReader;
 
@@ -53,5 +54,22 @@ QByteArray encodeBmp24(const QImage& picture);
 // the PNG and JPEG pictures a BMP file may wrap, and for the formats Qt reads itself. A reader
 // that can clip decodes only the corner; the others decode everything, of which the corner is kept.
 QImage readTopLeft(QImageReader& reader, QSize corner);
+
+// The headers encodeBmp24 writes before the rows of a width x height picture.
+QByteArray bmp24Headers(int width, int height);
+
+// Where the rows of an uncompressed, bottom-up 24-bit BMP lie: such rows are stored exactly as
+// encodeBmp24 writes them, so they can be worked on a band at a time without decoding the
+// picture whole.
+struct Bmp24Rows {
+    int width = 0;
+    int height = 0;
+    std::int64_t pixelOffset = 0;
+    std::int64_t rowBytes = 0;  // padding included
+};
+
+// The rows of the file whose first bytes are `head`, when it is such a BMP, within the size
+// limit, with every row's bytes within `fileSize`; nothing for any other file.
+std::optional<Bmp24Rows> bmp24RowsOf(QByteArrayView head, std::int64_t fileSize);
 
 }  // namespace tintora

@@ -38,24 +38,15 @@ void encodeRows(const QImage& image, char* pixels, qsizetype rowBytes, int first
 
 }  // namespace
 
-QByteArray encodeBmp24(const QImage& picture)
+QByteArray bmp24Headers(int width, int height)
 {
-    // Qt's conversion of an alpha picture to Format_RGB32 would composite; ARGB32 keeps the
-    // stored colors, and the alpha byte is never written.
-    const QImage image = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    const int width = image.width();
-    const int height = image.height();
-    const qsizetype rowBytes = (static_cast<qsizetype>(width) * 3 + 3) / 4 * 4;
-    const qsizetype pixelBytes = rowBytes * height;
+    const qsizetype pixelBytes = (static_cast<qsizetype>(width) * 3 + 3) / 4 * 4 * height;
     const qsizetype offset = FileHeaderSize + InfoHeaderSize;
-
-    // Every byte is written below, so nothing is cleared first.
-    QByteArray file(offset + pixelBytes, Qt::Uninitialized);
-    char* d = file.data();
-    std::memset(d, 0, static_cast<std::size_t>(offset));
+    QByteArray headers(offset, '\0');
+    char* d = headers.data();
     d[0] = 'B';
     d[1] = 'M';
-    putU32(d + 2, static_cast<std::uint32_t>(file.size()));
+    putU32(d + 2, static_cast<std::uint32_t>(offset + pixelBytes));
     putU32(d + 10, static_cast<std::uint32_t>(offset));
 
     char* info = d + FileHeaderSize;
@@ -70,7 +61,24 @@ QByteArray encodeBmp24(const QImage& picture)
     putI32(info + 28, PixelsPerMetreAt96Dpi);
     putU32(info + 32, 0);      // palette entries
     putU32(info + 36, 0);      // important colors
+    return headers;
+}
 
+QByteArray encodeBmp24(const QImage& picture)
+{
+    // Qt's conversion of an alpha picture to Format_RGB32 would composite; ARGB32 keeps the
+    // stored colors, and the alpha byte is never written.
+    const QImage image = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+    const qsizetype rowBytes = (static_cast<qsizetype>(width) * 3 + 3) / 4 * 4;
+    const QByteArray headers = bmp24Headers(width, height);
+    const qsizetype offset = headers.size();
+
+    // Every byte is written below, so nothing is cleared first.
+    QByteArray file(offset + rowBytes * height, Qt::Uninitialized);
+    char* d = file.data();
+    std::memcpy(d, headers.constData(), static_cast<std::size_t>(offset));
     // A sheet is encoded in bands on several threads; a tile on this one.
     forEachRowBand(height, qsizetype{width} * height,
                    [&](int firstRow, int endRow) { encodeRows(image, d + offset, rowBytes, firstRow, endRow); });

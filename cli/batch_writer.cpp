@@ -115,6 +115,11 @@ QByteArray BatchWriter::temporaryNameFor(const QByteArray& target)
 
 QString BatchWriter::stage(int id, const QString& target, const QByteArray& bytes, bool keepPermissions)
 {
+    return stage(id, target, bytes.size(), [&](int fd) { return writeAll(fd, bytes); }, keepPermissions);
+}
+
+QString BatchWriter::stage(int id, const QString& target, qint64 bytes, const Content& write, bool keepPermissions)
+{
     const QByteArray targetPath = QFile::encodeName(target);
     const QByteArray temporary = temporaryNameFor(targetPath);
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -130,7 +135,7 @@ QString BatchWriter::stage(int id, const QString& target, const QByteArray& byte
     if (keepPermissions && ::stat(targetPath.constData(), &existing) == 0) {
         ::fchmod(fd, existing.st_mode & 07777);
     }
-    const bool written = writeAll(fd, bytes);
+    const bool written = write(fd);
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     const int closeError = errno;
@@ -143,7 +148,7 @@ QString BatchWriter::stage(int id, const QString& target, const QByteArray& byte
             return QStringLiteral("it could not be written (%1)").arg(systemError(written ? closeError : writeError));
         }
         m_staged.push_back({id, temporary, targetPath});
-        m_stagedBytes += bytes.size();
+        m_stagedBytes += bytes;
         if (m_stagedBytes >= GroupBytes) {
             fullGroup.swap(m_staged);
             m_stagedBytes = 0;

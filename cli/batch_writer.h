@@ -29,6 +29,12 @@ public:
     // by the call that filled it.
     QString stage(int id, const QString& target, const QByteArray& bytes, bool keepPermissions);
 
+    // Writes the whole content into an open file; false, with errno set, when it could not.
+    using Content = std::function<bool(int fd)>;
+
+    // The same for `bytes` bytes that `write` puts into the temporary file itself.
+    QString stage(int id, const QString& target, qint64 bytes, const Content& write, bool keepPermissions);
+
     // Flushes and renames everything staged so far, then makes the renames durable too.
     void finish();
 

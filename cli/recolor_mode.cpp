@@ -7,6 +7,7 @@
 #include "cli/picture_colors.h"
 #include "cli/picture_output.h"
 #include "cli/read_time_limit.h"
+#include "cli/sheet_stream.h"
 #include "platform/picture_file.h"
 #include "platform/recipe_file.h"
 
@@ -61,6 +62,7 @@ public:
 private:
     bool takeFile(int id, ReadWatch& watch);
     void recolorFile(int id, StoredLoad stored);
+    void recolorSheet(int id, const SheetFile& sheet);
     std::optional<QString> targetFor(int id, const PictureOutput& output);
     void fail(int id, const QString& why);
     void settled(int id, const QString& error);
@@ -108,6 +110,17 @@ int RecolorRun::run()
 bool RecolorRun::takeFile(int id, ReadWatch& watch)
 {
     watch.startRead(id);
+    // A big sheet written elsewhere goes straight from file to file; in place, an unchanged
+    // picture must stay untouched, which is known only once it was read whole.
+    if (!m_request.dryRun && !m_request.inPlace) {
+        if (const std::optional<SheetFile> sheet = SheetFile::open(m_request.files[id])) {
+            if (!watch.endRead()) {
+                return false;
+            }
+            recolorSheet(id, *sheet);
+            return true;
+        }
+    }
     StoredLoad stored = readStoredPicture(m_request.files[id]);
     if (!watch.endRead()) {
         return false;
@@ -156,6 +169,22 @@ void RecolorRun::recolorFile(int id, StoredLoad stored)
     m_changedOf[id] = changed;
     // A picture replaced in place keeps its permissions; one written elsewhere is a new file.
     const QString error = m_writer.stage(id, *target, *bytes, m_request.inPlace);
+    if (!error.isEmpty()) {
+        fail(id, QStringLiteral("Cannot save \"%1\": %2.").arg(*target, error));
+    }
+}
+
+void RecolorRun::recolorSheet(int id, const SheetFile& sheet)
+{
+    const std::optional<QString> target = targetFor(id, pictureOutputFor(m_request.files[id], "bmp"));
+    if (!target) {
+        return;
+    }
+    const QString error = m_writer.stage(id, *target, sheet.outputBytes(), [&](int fd) {
+        const std::int64_t changed = sheet.recolorInto(fd, m_rules, m_threadsPerFile);
+        m_changedOf[id] = std::max<std::int64_t>(changed, 0);
+        return changed >= 0;
+    }, false);
     if (!error.isEmpty()) {
         fail(id, QStringLiteral("Cannot save \"%1\": %2.").arg(*target, error));
     }

@@ -34,9 +34,6 @@ QSize cornerOf(PictureExtent extent)
     return {side, side};
 }
 
-// No tile picture comes near this; it keeps a stray huge file from being read into memory.
-constexpr qint64 MaxPictureFileBytes = qint64{64} * 1024 * 1024;
-
 PictureFault fault(PictureFaultKind kind, const QString& name, const QString& detail = {})
 {
     return {kind, name, detail};

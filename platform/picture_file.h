@@ -14,6 +14,10 @@ namespace tintora {
 using PictureLoad = Result<QImage, PictureFault>;
 using PictureSave = Result<void, PictureFault>;
 
+// The largest picture file read. No tile picture comes near this; it keeps a stray huge file
+// from being read into memory.
+inline constexpr qint64 MaxPictureFileBytes = qint64{64} * 1024 * 1024;
+
 // How much of a picture a load keeps.
 enum class PictureExtent {
     Whole,

@@ -1,0 +1,180 @@
+#include "cli/sheet_stream.h"
+
+#include "platform/picture_file.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace tintora {
+namespace {
+
+// Smaller pictures are read whole: streaming would win them nothing.
+constexpr std::int64_t StreamedPixels = std::int64_t{1} << 22;
+// About a megabyte a band for a 4096-pixel-wide sheet: small enough that the first band
+// reaches the disk early, large enough that a band costs far more than taking it.
+constexpr int BandRows = 64;
+constexpr int MostThreads = 8;
+// The headers and masks of any BMP that can be streamed lie well within this.
+constexpr std::int64_t HeadBytes = 4096;
+
+bool readAt(int fd, char* into, std::int64_t size, std::int64_t at)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, into, static_cast<std::size_t>(size), at);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            errno = n == 0 ? EIO : errno;  // the file was cut short meanwhile
+            return false;
+        }
+        into += n;
+        size -= n;
+        at += n;
+    }
+    return true;
+}
+
+bool writeAt(int fd, const char* from, std::int64_t size, std::int64_t at)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, from, static_cast<std::size_t>(size), at);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            errno = n == 0 ? ENOSPC : errno;
+            return false;
+        }
+        from += n;
+        size -= n;
+        at += n;
+    }
+    return true;
+}
+
+// One stored row recolored where it lies: B, G, R bytes, then padding written as zeros.
+std::int64_t recolorRow(char* stored, std::span<ColorValue> row, std::span<const ConversionRule> rules,
+                        std::int64_t rowBytes)
+{
+    auto* p = reinterpret_cast<unsigned char*>(stored);
+    for (std::size_t x = 0; x < row.size(); ++x) {
+        row[x] = static_cast<ColorValue>(p[3 * x + 2] | (p[3 * x + 1] << 8) | (p[3 * x] << 16));
+    }
+    const std::int64_t changed = convertColors(row, rules);
+    for (std::size_t x = 0; x < row.size(); ++x) {
+        p[3 * x + 0] = static_cast<unsigned char>(row[x] >> 16);
+        p[3 * x + 1] = static_cast<unsigned char>(row[x] >> 8);
+        p[3 * x + 2] = static_cast<unsigned char>(row[x]);
+    }
+    std::memset(p + 3 * row.size(), 0, static_cast<std::size_t>(rowBytes) - 3 * row.size());
+    return changed;
+}
+
+}  // namespace
+
+std::optional<SheetFile> SheetFile::open(const QString& name)
+{
+    // Without blocking, as the ordinary reader opens: the name may be a pipe.
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    QByteArray head(HeadBytes, Qt::Uninitialized);
+    std::optional<Bmp24Rows> rows;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxPictureFileBytes) {
+        head.truncate(std::min<std::int64_t>(HeadBytes, st.st_size));
+        if (readAt(fd, head.data(), head.size(), 0)) {
+            rows = bmp24RowsOf(head, st.st_size);
+        }
+    }
+    if (!rows || std::int64_t{rows->width} * rows->height < StreamedPixels) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return SheetFile(fd, *rows);
+}
+
+SheetFile::SheetFile(SheetFile&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_rows(other.m_rows) {}
+
+SheetFile::~SheetFile()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+std::int64_t SheetFile::outputBytes() const
+{
+    return bmp24Headers(m_rows.width, m_rows.height).size() + m_rows.rowBytes * m_rows.height;
+}
+
+// The stored rows and the written ones are both bottom-up, so band b is the same rows in both.
+bool SheetFile::recolorBand(int band, int out, std::span<const ConversionRule> rules, std::vector<char>& bytes,
+                            std::vector<ColorValue>& row, std::int64_t& changed) const
+{
+    const int firstRow = band * BandRows;
+    const int rows = std::min(BandRows, m_rows.height - firstRow);
+    const std::int64_t size = m_rows.rowBytes * rows;
+    const std::int64_t at = m_rows.rowBytes * firstRow;
+    const std::int64_t written = bmp24Headers(m_rows.width, m_rows.height).size() + at;
+    if (!readAt(m_fd, bytes.data(), size, m_rows.pixelOffset + at)) {
+        return false;
+    }
+    for (int r = 0; r < rows; ++r) {
+        changed += recolorRow(bytes.data() + m_rows.rowBytes * r, row, rules, m_rows.rowBytes);
+    }
+    if (!writeAt(out, bytes.data(), size, written)) {
+        return false;
+    }
+    ::sync_file_range(out, written, size, SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
+std::int64_t SheetFile::recolorInto(int out, std::span<const ConversionRule> rules, int threads) const
+{
+    const QByteArray headers = bmp24Headers(m_rows.width, m_rows.height);
+    if (!writeAt(out, headers.constData(), headers.size(), 0)) {
+        return -1;
+    }
+    const int bands = (m_rows.height + BandRows - 1) / BandRows;
+    // Bands are taken in file order, so the disk is written nearly front to back.
+    std::atomic<int> next{0};
+    std::atomic<std::int64_t> changed{0};
+    std::atomic<int> error{0};
+    const auto work = [&] {
+        std::vector<char> bytes(static_cast<std::size_t>(m_rows.rowBytes) * BandRows);
+        std::vector<ColorValue> row(static_cast<std::size_t>(m_rows.width));
+        std::int64_t mine = 0;
+        for (int b = next++; b < bands && error.load() == 0; b = next++) {
+            if (!recolorBand(b, out, rules, bytes, row, mine)) {
+                int none = 0;
+                error.compare_exchange_strong(none, errno != 0 ? errno : EIO);
+            }
+        }
+        changed += mine;
+    };
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < std::clamp(threads, 1, MostThreads); ++t) {
+        helpers.emplace_back(work);
+    }
+    work();
+    helpers.clear();
+    if (error.load() != 0) {
+        errno = error.load();
+        return -1;
+    }
+    return changed.load();
+}
+
+}  // namespace tintora

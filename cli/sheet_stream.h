@@ -1,0 +1,46 @@
+#pragma once
+// A big uncompressed 24-bit BMP recolored a band of rows at a time, from its file straight into
+// the file written: the disk is written from the first band on, while the rest is still being
+// recolored, and the picture is never held whole.
+
+#include "bmp/bmp.h"
+#include "engine/conversion.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace tintora {
+
+// An open input file whose rows can be streamed.
+class SheetFile {
+public:
+    // The file when it is a regular file within the size limits, a BMP of that kind and big
+    // enough to be worth it; nothing otherwise (then it takes the ordinary way, with its checks
+    // and its reasons for a refusal).
+    static std::optional<SheetFile> open(const QString& name);
+
+    SheetFile(SheetFile&& other) noexcept;
+    SheetFile& operator=(SheetFile&&) = delete;
+    ~SheetFile();
+
+    // Bytes of the BMP file written for it.
+    std::int64_t outputBytes() const;
+
+    // Writes the whole recolored BMP file into `out` on up to `threads` threads, each band sent
+    // on to the disk at once. Returns the pixels changed, or -1 with errno set.
+    std::int64_t recolorInto(int out, std::span<const ConversionRule> rules, int threads) const;
+
+private:
+    SheetFile(int fd, Bmp24Rows rows) : m_fd(fd), m_rows(rows) {}
+
+    bool recolorBand(int band, int out, std::span<const ConversionRule> rules, std::vector<char>& bytes,
+                     std::vector<ColorValue>& row, std::int64_t& changed) const;
+
+    int m_fd = -1;
+    Bmp24Rows m_rows;
+};
+
+}  // namespace tintora

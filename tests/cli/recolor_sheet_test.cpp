@@ -1,0 +1,93 @@
+// `tintora recolor` of sheets big enough to go from file to file a band of rows at a time:
+// the same file, byte for byte, as recoloring the whole picture and encoding it.
+
+#include "bmp/bmp.h"
+#include "tintora_process.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace tintora::test {
+namespace {
+
+const ColorValue A = makeColor(170, 60, 40);
+const ColorValue B = makeColor(200, 190, 170);
+const ColorValue C = makeColor(60, 90, 150);
+
+// A swap and a rule for a color that is not there, over a sheet of A, B and C in stripes.
+const QByteArray Recipe = "tintora-recipe 1\n170,60,40 -> 200,190,170\n200,190,170 -> 170,60,40\n9,9,9 -> 1,1,1\n";
+
+ColorValue stripes(int x, int y)
+{
+    const ColorValue colors[] = {A, B, C};
+    return colors[(x / 3 + y) % 3];
+}
+
+ColorValue swapped(int x, int y)
+{
+    const ColorValue before = stripes(x, y);
+    return before == A ? B : before == B ? A : before;
+}
+
+// Stored rows start further in, behind four bytes the headers do not use.
+QByteArray withGapBeforeRows(QByteArray file)
+{
+    file.insert(54, QByteArray(4, '\x7f'));
+    qToLittleEndian<quint32>(static_cast<quint32>(file.size()), file.data() + 2);
+    qToLittleEndian<quint32>(58, file.data() + 10);
+    return file;
+}
+
+// The last row without its padding, which a reader accepts.
+QByteArray withoutLastPadding(QByteArray file)
+{
+    file.chop(1);
+    return file;
+}
+
+struct SheetCase {
+    const char* name;
+    int width;
+    int height;
+    QByteArray (*stored)(QByteArray encoded);
+};
+
+TEST(RecolorSheetTest, ASheetIsWrittenExactlyAsTheWholePictureWouldBe)
+{
+    const auto same = [](QByteArray file) { return file; };
+    const SheetCase cases[] = {
+        {"rows without padding", 2048, 2048, same},
+        {"padded rows and a short last band", 2049, 2050, same},
+        {"rows behind a gap", 2048, 2048, withGapBeforeRows},
+        {"last row's padding missing", 2049, 2048, withoutLastPadding},
+    };
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        writeText(dir.filePath("swap.txt"), Recipe);
+        QFile input(dir.filePath("sheet.bmp"));
+        ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+        input.write(c.stored(encodeBmp24(pictureOf(c.width, c.height, stripes))));
+        input.close();
+
+        const ProcessRun run = runTintora({"recolor", "swap.txt", "sheet.bmp", "-o", "out"}, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        std::int64_t changed = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                changed += stripes(x, y) != C;
+            }
+        }
+        EXPECT_EQ(run.err, QStringLiteral("files recolored: 1, pixels changed: %1, files failed: 0\n").arg(changed));
+        QFile output(dir.filePath("out/sheet.bmp"));
+        ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(output.readAll() == encodeBmp24(pictureOf(c.width, c.height, swapped)));
+        EXPECT_EQ(entriesOf(dir.filePath("out")), QStringList{"sheet.bmp"});
+    }
+}
+
+}  // namespace
+}  // namespace tintora::test
