@@ -241,7 +241,12 @@ StoredLoad readStoredPicture(const QString& name, PictureExtent extent)
     if (!bytes) {
         return bytes.fault();
     }
-    return decodePicture(name, *bytes, extent);
+    StoredLoad decoded = decodePicture(name, *bytes, extent);
+    // What was decoded held zeros for the part another program cut off meanwhile.
+    if (fileBytesCut(file)) {
+        return fault(PictureFaultKind::Damaged, name, QStringLiteral("it was cut short while it was read"));
+    }
+    return decoded;
 }
 
 PictureSave savePictureFile(const QImage& picture, const QString& name)

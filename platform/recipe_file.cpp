@@ -72,6 +72,9 @@ RecipeLoad loadRecipeFile(const QString& name)
         return fault(TooLarge, name);
     }
     RecipeRead read = readRecipe(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (fileBytesCut(file)) {
+        return fault(ReadFailed, name, QStringLiteral("it was cut short while it was read"));
+    }
     if (!read) {
         RecipeFileFault bad = fault(BadText, name);
         bad.recipe = read.fault();
