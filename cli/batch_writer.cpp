@@ -113,18 +113,18 @@ QByteArray BatchWriter::temporaryNameFor(const QByteArray& target)
            "-" + QByteArray::number(n);
 }
 
-QString BatchWriter::stage(int id, const QString& target, const QByteArray& bytes, bool keepPermissions)
+PictureSave BatchWriter::stage(int id, const QString& target, const QByteArray& bytes, bool keepPermissions)
 {
     return stage(id, target, bytes.size(), [&](int fd) { return writeAll(fd, bytes); }, keepPermissions);
 }
 
-QString BatchWriter::stage(int id, const QString& target, qint64 bytes, const Content& write, bool keepPermissions)
+PictureSave BatchWriter::stage(int id, const QString& target, qint64 bytes, const Content& write, bool keepPermissions)
 {
     const QByteArray targetPath = QFile::encodeName(target);
     const QByteArray temporary = temporaryNameFor(targetPath);
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return QStringLiteral("cannot create a file in its folder (%1)").arg(systemError(errno));
+        return PictureFault{PictureFaultKind::CreateFailed, target, systemError(errno)};
     }
     {
         // Known before any byte is written, so an interrupt finds and removes it.
@@ -145,7 +145,7 @@ QString BatchWriter::stage(int id, const QString& target, qint64 bytes, const Co
         std::erase(m_writing, temporary);
         if (!written || !closed) {
             ::unlink(temporary.constData());
-            return QStringLiteral("it could not be written (%1)").arg(systemError(written ? closeError : writeError));
+            return PictureFault{PictureFaultKind::WriteFailed, target, systemError(written ? closeError : writeError)};
         }
         m_staged.push_back({id, temporary, targetPath});
         m_stagedBytes += bytes;
@@ -157,7 +157,7 @@ QString BatchWriter::stage(int id, const QString& target, qint64 bytes, const Co
     if (!fullGroup.empty()) {
         commit(std::move(fullGroup));
     }
-    return QString();
+    return {};
 }
 
 void BatchWriter::commit(std::vector<Staged> group)
@@ -176,11 +176,11 @@ void BatchWriter::commit(std::vector<Staged> group)
         if (::rename(s.temporary.constData(), s.target.constData()) != 0) {
             const int error = errno;
             ::unlink(s.temporary.constData());
-            m_settled(s.id, QStringLiteral("it could not be put in place (%1)").arg(systemError(error)));
+            m_settled(s.id, PictureFault{PictureFaultKind::WriteFailed, QFile::decodeName(s.target), systemError(error)});
             continue;
         }
         m_committedFolders.insert(folderOf(s.target));
-        m_settled(s.id, QString());
+        m_settled(s.id, PictureSave());
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Atomic, durable writes of many files without one disk flush per file.
 
+#include "platform/picture_file.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,23 +19,23 @@ namespace tintora {
 // complete, durable file.
 class BatchWriter {
 public:
-    // Told of every staged file once its rename was tried: an empty error means it is in place.
-    using Settled = std::function<void(int id, const QString& error)>;
+    // Told of every staged file once its rename was tried: success means it is in place.
+    using Settled = std::function<void(int id, const PictureSave& saved)>;
 
     explicit BatchWriter(Settled settled);
     ~BatchWriter();  // removes whatever is still staged
 
     // Writes `bytes` for `target` into a temporary file, with the usual permissions for a new
-    // file or, when asked, those of the target it replaces. Returns the empty text, or why it
-    // could not be written (then nothing is left behind). A full group is committed on the way,
+    // file or, when asked, those of the target it replaces. Gives why it could not be written,
+    // if it could not (then nothing is left behind). A full group is committed on the way,
     // by the call that filled it.
-    QString stage(int id, const QString& target, const QByteArray& bytes, bool keepPermissions);
+    PictureSave stage(int id, const QString& target, const QByteArray& bytes, bool keepPermissions);
 
     // Writes the whole content into an open file; false, with errno set, when it could not.
     using Content = std::function<bool(int fd)>;
 
     // The same for `bytes` bytes that `write` puts into the temporary file itself.
-    QString stage(int id, const QString& target, qint64 bytes, const Content& write, bool keepPermissions);
+    PictureSave stage(int id, const QString& target, qint64 bytes, const Content& write, bool keepPermissions);
 
     // Flushes and renames everything staged so far, then makes the renames durable too.
     void finish();

@@ -43,7 +43,7 @@ class RecolorRun {
 public:
     RecolorRun(const RecolorRequest& request, Rules rules, Console& console)
         : m_request(request), m_rules(std::move(rules)), m_console(console),
-          m_writer([this](int id, const QString& error) { settled(id, error); }),
+          m_writer([this](int id, const PictureSave& saved) { settled(id, saved); }),
           m_changedOf(request.files.size(), 0), m_dryRunLines(request.files.size())
     {
         for (const QString& file : request.files) {
@@ -65,7 +65,7 @@ private:
     void recolorSheet(int id, const SheetFile& sheet);
     std::optional<QString> targetFor(int id, const PictureOutput& output);
     void fail(int id, const QString& why);
-    void settled(int id, const QString& error);
+    void settled(int id, const PictureSave& saved);
     int finish();
 
     const RecolorRequest& m_request;
@@ -168,9 +168,8 @@ void RecolorRun::recolorFile(int id, StoredLoad stored)
     }
     m_changedOf[id] = changed;
     // A picture replaced in place keeps its permissions; one written elsewhere is a new file.
-    const QString error = m_writer.stage(id, *target, *bytes, m_request.inPlace);
-    if (!error.isEmpty()) {
-        fail(id, QStringLiteral("Cannot save \"%1\": %2.").arg(*target, error));
+    if (const PictureSave staged = m_writer.stage(id, *target, *bytes, m_request.inPlace); !staged) {
+        fail(id, saveFaultText(staged.fault()));
     }
 }
 
@@ -180,13 +179,13 @@ void RecolorRun::recolorSheet(int id, const SheetFile& sheet)
     if (!target) {
         return;
     }
-    const QString error = m_writer.stage(id, *target, sheet.outputBytes(), [&](int fd) {
+    const PictureSave staged = m_writer.stage(id, *target, sheet.outputBytes(), [&](int fd) {
         const std::int64_t changed = sheet.recolorInto(fd, m_rules, m_threadsPerFile);
         m_changedOf[id] = std::max<std::int64_t>(changed, 0);
         return changed >= 0;
     }, false);
-    if (!error.isEmpty()) {
-        fail(id, QStringLiteral("Cannot save \"%1\": %2.").arg(*target, error));
+    if (!staged) {
+        fail(id, saveFaultText(staged.fault()));
     }
 }
 
@@ -223,10 +222,10 @@ void RecolorRun::fail(int, const QString& why)
     m_console.error(why);
 }
 
-void RecolorRun::settled(int id, const QString& error)
+void RecolorRun::settled(int id, const PictureSave& saved)
 {
-    if (!error.isEmpty()) {
-        return fail(id, QStringLiteral("Cannot save \"%1\": %2.").arg(m_request.files[id], error));
+    if (!saved) {
+        return fail(id, saveFaultText(saved.fault()));
     }
     ++m_recolored;
     m_changed += m_changedOf[id];
