@@ -23,6 +23,8 @@ struct Slot {
 };
 
 std::array<Slot, Slots> slots;
+// Asked once: the handler calls only what is safe in a signal handler.
+std::uintptr_t pageSize = 0;
 struct sigaction previousAction {};
 
 void passOn(int signal, siginfo_t* info, void* context)
@@ -48,9 +50,8 @@ void onBusError(int signal, siginfo_t* info, void* context)
     for (Slot& slot : slots) {
         const std::uintptr_t begin = slot.begin.load(std::memory_order_acquire);
         if (begin != 0 && address >= begin && address < slot.end.load(std::memory_order_acquire)) {
-            const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-            void* lost = reinterpret_cast<void*>(address & ~(page - 1));
-            if (::mmap(lost, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+            void* lost = reinterpret_cast<void*>(address & ~(pageSize - 1));
+            if (::mmap(lost, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
                 slot.cut.store(true, std::memory_order_release);
                 return;
             }
@@ -61,6 +62,7 @@ void onBusError(int signal, siginfo_t* info, void* context)
 
 void installHandler()
 {
+    pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     struct sigaction action {};
     action.sa_sigaction = onBusError;
     action.sa_flags = SA_SIGINFO | SA_NODEFER;
