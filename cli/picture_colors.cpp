@@ -54,14 +54,51 @@ std::int64_t recolorRows(QImage& picture, int firstRow, int endRow, std::span<co
     return changedPixels;
 }
 
+// The color the window would see for a pixel of 16 bits a channel: Qt's own rounding to 8 bits.
+ColorValue colorOf(QRgba64 pixel)
+{
+    return fromQRgb(pixel.toArgb32());
+}
+
+// Only the pixels that change are written, so every other pixel keeps all 16 bits of each
+// channel; a changed one takes its new color at full depth, with its own alpha.
+std::int64_t recolorDeepRows(QImage& picture, int firstRow, int endRow, std::span<const ConversionRule> rules)
+{
+    const int width = picture.width();
+    std::vector<ColorValue> row(width);
+    std::vector<ColorValue> was(width);
+    std::int64_t changedPixels = 0;
+    for (int y = firstRow; y < endRow; ++y) {
+        auto* line = reinterpret_cast<QRgba64*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            row[x] = was[x] = colorOf(line[x]);
+        }
+        changedPixels += convertColors(row, rules);
+        for (int x = 0; x < width; ++x) {
+            if (row[x] != was[x]) {
+                const ColorComponents parts = splitColor(row[x]);
+                line[x] = QRgba64::fromRgba64(static_cast<quint16>(parts.red * 257), static_cast<quint16>(parts.green * 257),
+                                              static_cast<quint16>(parts.blue * 257), line[x].alpha());
+            }
+        }
+    }
+    return changedPixels;
+}
+
+bool isDeep(const QImage& picture)
+{
+    return picture.format() == QImage::Format_RGBA64 || picture.format() == QImage::Format_RGBX64;
+}
+
 std::int64_t recolorTrueColor(QImage& picture, std::span<const ConversionRule> rules, int threads)
 {
     // The scan lines are detached once here, not from several threads.
     picture.bits();
+    const auto rows = isDeep(picture) ? recolorDeepRows : recolorRows;
     std::atomic<std::int64_t> changed{0};
     forEachRowBand(
         picture.height(), qsizetype{picture.width()} * picture.height(),
-        [&](int firstRow, int endRow) { changed += recolorRows(picture, firstRow, endRow, rules); }, threads);
+        [&](int firstRow, int endRow) { changed += rows(picture, firstRow, endRow, rules); }, threads);
     return changed;
 }
 
@@ -77,6 +114,13 @@ QImage recolorablePicture(QImage picture)
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
         return picture.convertToFormat(QImage::Format_Indexed8);
+    // 16 bits a channel stay 16 bits: writing them as 8 would change every pixel, recolored or not.
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBX64:
+        return picture;
+    case QImage::Format_Grayscale16:
+    case QImage::Format_RGBA64_Premultiplied:
+        return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_RGBA64 : QImage::Format_RGBX64);
     default:
         return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     }
@@ -103,6 +147,11 @@ std::vector<ColorValue> pictureColors(const QImage& picture)
             const uchar* line = picture.constScanLine(y);
             for (int x = 0; x < width; ++x) {
                 colors.push_back(line[x] < table.size() ? fromQRgb(table[line[x]]) : 0);
+            }
+        } else if (isDeep(picture)) {
+            const auto* line = reinterpret_cast<const QRgba64*>(picture.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                colors.push_back(colorOf(line[x]));
             }
         } else {
             const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));

@@ -12,7 +12,8 @@
 namespace tintora {
 
 // The picture in a format that recoloring keeps exact: a palette stays a palette
-// (Format_Indexed8), alpha stays alpha (Format_ARGB32), anything else becomes Format_RGB32.
+// (Format_Indexed8), alpha stays alpha (Format_ARGB32), 16 bits a channel stay 16 bits
+// (Format_RGBA64 or Format_RGBX64), anything else becomes Format_RGB32.
 QImage recolorablePicture(QImage picture);
 
 // Recolors a recolorablePicture in place, comparing R, G and B only and keeping each pixel's

@@ -114,6 +114,32 @@ TEST_F(RecolorTest, APngKeepsEveryPixelsAlphaAndStaysAPng)
     }
 }
 
+TEST_F(RecolorTest, APngOfSixteenBitsAChannelKeepsThemWhereNoRuleApplies)
+{
+    // Odd low bytes, which 8 bits a channel would lose; the first column is exactly 170,60,40.
+    QImage source(8, 4, QImage::Format_RGBA64);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            source.setPixelColor(x, y, x == 0 ? QColor::fromRgba64(170 * 257, 60 * 257, 40 * 257, 1000 * y + 7)
+                                              : QColor::fromRgba64(1000 * x + 1, 3001 * y + 3, 12345, 65535 - y));
+        }
+    }
+    ASSERT_TRUE(source.save(path("deep.png")));
+    writeText(path("r.txt"), "tintora-recipe 1\n170,60,40 -> 1,2,3\n");
+
+    const ProcessRun run = recolor({"r.txt", "deep.png", "-o", "out"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage result = QImage(path("out/deep.png")).convertToFormat(QImage::Format_RGBA64);
+    ASSERT_EQ(result.size(), source.size());
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const QRgba64 expected = x == 0 ? QRgba64::fromRgba64(1 * 257, 2 * 257, 3 * 257, 1000 * y + 7)
+                                            : source.pixelColor(x, y).rgba64();
+            ASSERT_EQ(result.pixelColor(x, y).rgba64(), expected) << "at " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(RecolorTest, AnIndexedPictureKeepsItsPaletteWithTheRulesApplied)
 {
     QImage source(8, 8, QImage::Format_Indexed8);
