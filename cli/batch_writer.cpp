@@ -113,27 +113,26 @@ QByteArray BatchWriter::temporaryNameFor(const QByteArray& target)
            "-" + QByteArray::number(n);
 }
 
-PictureSave BatchWriter::stage(int id, const QString& target, const QByteArray& bytes, bool keepPermissions)
+PictureSave BatchWriter::stage(int id, const WriteTarget& target, const QByteArray& bytes)
 {
-    return stage(id, target, bytes.size(), [&](int fd) { return writeAll(fd, bytes); }, keepPermissions);
+    return stage(id, target, bytes.size(), [&](int fd) { return writeAll(fd, bytes); });
 }
 
-PictureSave BatchWriter::stage(int id, const QString& target, qint64 bytes, const Content& write, bool keepPermissions)
+PictureSave BatchWriter::stage(int id, const WriteTarget& target, qint64 bytes, const Content& write)
 {
-    const QByteArray targetPath = QFile::encodeName(target);
+    const QByteArray targetPath = QFile::encodeName(target.path);
     const QByteArray temporary = temporaryNameFor(targetPath);
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return PictureFault{PictureFaultKind::CreateFailed, target, systemError(errno)};
+        return PictureFault{PictureFaultKind::CreateFailed, target.name, systemError(errno)};
     }
     {
         // Known before any byte is written, so an interrupt finds and removes it.
         const std::lock_guard lock(m_mutex);
         m_writing.push_back(temporary);
     }
-    struct stat existing {};
-    if (keepPermissions && ::stat(targetPath.constData(), &existing) == 0) {
-        ::fchmod(fd, existing.st_mode & 07777);
+    if (target.mode) {
+        ::fchmod(fd, *target.mode);
     }
     const bool written = write(fd);
     const int writeError = errno;
@@ -145,9 +144,10 @@ PictureSave BatchWriter::stage(int id, const QString& target, qint64 bytes, cons
         std::erase(m_writing, temporary);
         if (!written || !closed) {
             ::unlink(temporary.constData());
-            return PictureFault{PictureFaultKind::WriteFailed, target, systemError(written ? closeError : writeError)};
+            return PictureFault{PictureFaultKind::WriteFailed, target.name,
+                                systemError(written ? closeError : writeError)};
         }
-        m_staged.push_back({id, temporary, targetPath});
+        m_staged.push_back({id, temporary, targetPath, target.name});
         m_stagedBytes += bytes;
         if (m_stagedBytes >= GroupBytes) {
             fullGroup.swap(m_staged);
@@ -176,7 +176,7 @@ void BatchWriter::commit(std::vector<Staged> group)
         if (::rename(s.temporary.constData(), s.target.constData()) != 0) {
             const int error = errno;
             ::unlink(s.temporary.constData());
-            m_settled(s.id, PictureFault{PictureFaultKind::WriteFailed, QFile::decodeName(s.target), systemError(error)});
+            m_settled(s.id, PictureFault{PictureFaultKind::WriteFailed, s.name, systemError(error)});
             continue;
         }
         m_committedFolders.insert(folderOf(s.target));

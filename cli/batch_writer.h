@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -17,6 +18,13 @@ namespace tintora {
 // to disk together (one syncfs per file system, or each file on its own when there are only a
 // few) and only then renamed over the targets, so a target is only ever replaced by a
 // complete, durable file.
+// Where a staged file goes.
+struct WriteTarget {
+    QString name;                 // as it was given, for messages
+    QString path;                 // the file replaced: a link's target, so that the link stays
+    std::optional<unsigned> mode; // the permission bits of the file replaced; nothing for a new file
+};
+
 class BatchWriter {
 public:
     // Told of every staged file once its rename was tried: success means it is in place.
@@ -25,17 +33,17 @@ public:
     explicit BatchWriter(Settled settled);
     ~BatchWriter();  // removes whatever is still staged
 
-    // Writes `bytes` for `target` into a temporary file, with the usual permissions for a new
-    // file or, when asked, those of the target it replaces. Gives why it could not be written,
+    // Writes `bytes` for `target` into a temporary file beside its path, with the usual
+    // permissions for a new file or the target's own mode. Gives why it could not be written,
     // if it could not (then nothing is left behind). A full group is committed on the way,
     // by the call that filled it.
-    PictureSave stage(int id, const QString& target, const QByteArray& bytes, bool keepPermissions);
+    PictureSave stage(int id, const WriteTarget& target, const QByteArray& bytes);
 
     // Writes the whole content into an open file; false, with errno set, when it could not.
     using Content = std::function<bool(int fd)>;
 
     // The same for `bytes` bytes that `write` puts into the temporary file itself.
-    PictureSave stage(int id, const QString& target, qint64 bytes, const Content& write, bool keepPermissions);
+    PictureSave stage(int id, const WriteTarget& target, qint64 bytes, const Content& write);
 
     // Flushes and renames everything staged so far, then makes the renames durable too.
     void finish();
@@ -48,6 +56,7 @@ private:
         int id;
         QByteArray temporary;
         QByteArray target;
+        QString name;
     };
 
     void commit(std::vector<Staged> group);

@@ -10,6 +10,7 @@
 #include "cli/sheet_stream.h"
 #include "platform/picture_file.h"
 #include "platform/recipe_file.h"
+#include "platform/save_target.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,7 @@ private:
     void recolorFile(int id, StoredLoad stored);
     void recolorSheet(int id, const SheetFile& sheet);
     std::optional<QString> targetFor(int id, const PictureOutput& output);
+    std::optional<WriteTarget> replaceable(int id, const QString& target);
     void fail(int id, const QString& why);
     void settled(int id, const PictureSave& saved);
     int finish();
@@ -167,15 +169,19 @@ void RecolorRun::recolorFile(int id, StoredLoad stored)
         return fail(id, QStringLiteral("Cannot save \"%1\": the picture cannot be encoded.").arg(*target));
     }
     m_changedOf[id] = changed;
-    // A picture replaced in place keeps its permissions; one written elsewhere is a new file.
-    if (const PictureSave staged = m_writer.stage(id, *target, *bytes, m_request.inPlace); !staged) {
+    const std::optional<WriteTarget> replaced = replaceable(id, *target);
+    if (!replaced) {
+        return;
+    }
+    if (const PictureSave staged = m_writer.stage(id, *replaced, *bytes); !staged) {
         fail(id, saveFaultText(staged.fault()));
     }
 }
 
 void RecolorRun::recolorSheet(int id, const SheetFile& sheet)
 {
-    const std::optional<QString> target = targetFor(id, pictureOutputFor(m_request.files[id], "bmp"));
+    const std::optional<QString> name = targetFor(id, pictureOutputFor(m_request.files[id], "bmp"));
+    const std::optional<WriteTarget> target = name ? replaceable(id, *name) : std::nullopt;
     if (!target) {
         return;
     }
@@ -183,7 +189,7 @@ void RecolorRun::recolorSheet(int id, const SheetFile& sheet)
         const std::int64_t changed = sheet.recolorInto(fd, m_rules, m_threadsPerFile);
         m_changedOf[id] = std::max<std::int64_t>(changed, 0);
         return changed >= 0;
-    }, false);
+    });
     if (!staged) {
         fail(id, saveFaultText(staged.fault()));
     }
@@ -196,15 +202,18 @@ std::optional<QString> RecolorRun::targetFor(int id, const PictureOutput& output
     const QString& name = m_request.files[id];
     const QString folder = m_request.outputDir ? *m_request.outputDir : QFileInfo(name).path();
     const QString target = QDir(folder).filePath(output.fileName);
-    const QString canonicalDir =
-        m_request.outputDir ? m_canonicalOutputDir : QFileInfo(m_canonicalInputs[id]).path();
-    const QString canonical = canonicalDir + QLatin1Char('/') + output.fileName;
+    // Links followed, as the write follows them: a link to an input is that input.
+    const QFileInfo existing(target);
+    const QString canonical =
+        existing.exists() ? existing.canonicalFilePath()
+                          : (m_request.outputDir ? m_canonicalOutputDir : canonicalFolder(folder)) + QLatin1Char('/') +
+                                output.fileName;
     const bool itself = canonical == m_canonicalInputs[id];
     if (m_request.outputDir && m_inputs.contains(canonical)) {
         fail(id, QStringLiteral("Cannot save \"%1\": it is one of the input files.").arg(target));
         return std::nullopt;
     }
-    if (m_request.inPlace && !itself && QFileInfo::exists(target)) {
+    if (m_request.inPlace && !itself && existing.exists()) {
         fail(id, QStringLiteral("Cannot save \"%1\": it is another file, not the picture itself.").arg(target));
         return std::nullopt;
     }
@@ -214,6 +223,19 @@ std::optional<QString> RecolorRun::targetFor(int id, const PictureOutput& output
         return std::nullopt;
     }
     return target;
+}
+
+// What writing `target` replaces, on the window's rules: never a special or write-protected
+// file; a link's target, so the link stays, and keeping the mode of what it replaces.
+std::optional<WriteTarget> RecolorRun::replaceable(int id, const QString& target)
+{
+    const SaveTarget checked = checkSaveTarget(target);
+    if (!checked) {
+        fail(id, saveFaultText(checked.fault()));
+        return std::nullopt;
+    }
+    const QString resolved = checked.value() ? QFileInfo(target).canonicalFilePath() : QString();
+    return WriteTarget{target, resolved.isEmpty() ? target : resolved, checked.value()};
 }
 
 void RecolorRun::fail(int, const QString& why)
