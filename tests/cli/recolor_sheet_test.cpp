@@ -4,11 +4,16 @@
 #include "bmp/bmp.h"
 #include "tintora_process.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tintora::test {
 namespace {
@@ -87,6 +92,37 @@ TEST(RecolorSheetTest, ASheetIsWrittenExactlyAsTheWholePictureWouldBe)
         EXPECT_TRUE(output.readAll() == encodeBmp24(pictureOf(c.width, c.height, swapped)));
         EXPECT_EQ(entriesOf(dir.filePath("out")), QStringList{"sheet.bmp"});
     }
+}
+
+TEST(RecolorSheetTest, ASheetGoesOnlyWhereTheWindowWouldSaveAndThroughALink)
+{
+    QTemporaryDir dir;
+    const auto native = [&](const char* name) { return QFile::encodeName(dir.filePath(name)); };
+    writeText(dir.filePath("swap.txt"), Recipe);
+    const QByteArray sheet = encodeBmp24(pictureOf(2048, 2048, stripes));
+    for (const char* name : {"sheet.bmp", "pipe.bmp", "elsewhere/sheet.bmp"}) {
+        QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path());
+        writeText(dir.filePath(name), sheet);
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    ASSERT_EQ(::chmod(native("elsewhere/sheet.bmp").constData(), 0600), 0);
+    ASSERT_EQ(::symlink("../elsewhere/sheet.bmp", native("out/sheet.bmp").constData()), 0);
+    ASSERT_EQ(::mkfifo(native("out/pipe.bmp").constData(), 0644), 0);
+
+    const ProcessRun run = runTintora({"recolor", "swap.txt", "sheet.bmp", "pipe.bmp", "-o", "out"}, dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("tintora: Cannot save \"out/pipe.bmp\": it is a named pipe.\n")) << run.err.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(native("out/pipe.bmp").constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat(native("out/sheet.bmp").constData(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(native("elsewhere/sheet.bmp").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    QFile output(dir.filePath("elsewhere/sheet.bmp"));
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(output.readAll() == encodeBmp24(pictureOf(2048, 2048, swapped)));
+    EXPECT_EQ(entriesOf(dir.filePath("elsewhere")), QStringList{"sheet.bmp"});
 }
 
 }  // namespace
