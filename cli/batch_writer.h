@@ -1,7 +1,7 @@
 #pragma once
 // Atomic, durable writes of many files without one disk flush per file.
 
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include <QByteArray>
 #include <QString>

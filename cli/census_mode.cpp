@@ -4,8 +4,8 @@
 #include "cli/picture_colors.h"
 #include "cli/read_time_limit.h"
 #include "engine/census.h"
-#include "platform/picture_file.h"
-#include "platform/tile_picture.h"
+#include "pictures/picture_file.h"
+#include "pictures/tile_picture.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "cli/picture_colors.h"
 
 #include "engine/row_bands.h"
-#include "platform/qt_color.h"
+#include "pictures/qt_color.h"
 
 #include <atomic>
 

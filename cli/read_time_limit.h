@@ -2,7 +2,7 @@
 // Reading a picture within a time limit, as the window does, so that one hostile file among
 // thousands costs seconds at most.
 
-#include "platform/picture_fault.h"
+#include "pictures/picture_fault.h"
 
 #include <QString>
 

@@ -8,9 +8,9 @@
 #include "cli/picture_output.h"
 #include "cli/read_time_limit.h"
 #include "cli/sheet_stream.h"
-#include "platform/picture_file.h"
-#include "platform/recipe_file.h"
-#include "platform/save_target.h"
+#include "pictures/picture_file.h"
+#include "pictures/recipe_file.h"
+#include "pictures/save_target.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "cli/sheet_stream.h"
 
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include <QFile>
 

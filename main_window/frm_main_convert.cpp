@@ -7,7 +7,7 @@
 #include "engine/tile.h"
 #include "platform/check_box.h"
 #include "platform/picture_surface.h"
-#include "platform/tile_picture.h"
+#include "pictures/tile_picture.h"
 
 #include <vector>
 

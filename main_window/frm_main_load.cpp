@@ -8,10 +8,10 @@
 #include "platform/button.h"
 #include "platform/label.h"
 #include "platform/message_box.h"
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 #include "platform/picture_read_wait.h"
 #include "platform/picture_surface.h"
-#include "platform/tile_picture.h"
+#include "pictures/tile_picture.h"
 #include "platform/text_box.h"
 
 namespace tintora {

@@ -6,7 +6,7 @@
 #include "platform/check_box.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
-#include "platform/recipe_file.h"
+#include "pictures/recipe_file.h"
 #include "platform/text_box.h"
 
 #include <QAction>

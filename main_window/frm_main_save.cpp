@@ -4,7 +4,7 @@
 
 #include "dialogs/show_dialog.h"
 #include "platform/message_box.h"
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 #include "platform/picture_surface.h"
 
 namespace tintora {

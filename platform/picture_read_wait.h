@@ -1,7 +1,7 @@
 #pragma once
 // Reading a picture file off the user-interface thread, within a time limit.
 
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include <QString>
 #include <QWidget>

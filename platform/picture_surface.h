@@ -2,7 +2,7 @@
 // A sunken-bordered drawing surface with a retained image that keeps every color exactly.
 
 #include "engine/color.h"
-#include "platform/qt_color.h"
+#include "pictures/qt_color.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "recolor_fixtures.h"
 
-#include "platform/picture_file.h"
-#include "platform/qt_color.h"
+#include "pictures/picture_file.h"
+#include "pictures/qt_color.h"
 
 #include <QDir>
 

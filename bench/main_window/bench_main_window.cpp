@@ -8,8 +8,8 @@
 #include "bench/median_reporter.h"
 #include "bench/window_application.h"
 #include "platform/check_box.h"
-#include "platform/picture_file.h"
-#include "platform/qt_color.h"
+#include "pictures/picture_file.h"
+#include "pictures/qt_color.h"
 #include "platform/text_box.h"
 
 #include <QCoreApplication>

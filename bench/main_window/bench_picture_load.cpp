@@ -8,7 +8,7 @@
 #include "bench/median_reporter.h"
 #include "bench/window_application.h"
 #include "platform/picture_surface.h"
-#include "platform/qt_color.h"
+#include "pictures/qt_color.h"
 
 #include "bmp/bmp.h"
 

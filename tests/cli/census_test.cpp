@@ -1,6 +1,6 @@
 // `tintora census`: the window's rows of the top-left tile, or every color, as plain text.
 
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 #include "tintora_process.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // A read that outlasts its time limit is given up with a TooSlow fault; the others give their result.
 
 #include "cli/read_time_limit.h"
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include <gtest/gtest.h>
 

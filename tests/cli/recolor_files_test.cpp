@@ -2,7 +2,7 @@
 // would overwrite inputs or what the window would not replace, and an interrupt, none of which
 // leaves a partial file behind.
 
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 #include "tintora_process.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // `tintora recolor`: every pixel of every picture converted exactly, each format kept.
 
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 #include "tintora_process.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "engine/census.h"
 #include "engine/conversion.h"
-#include "platform/picture_file.h"
-#include "platform/tile_picture.h"
+#include "pictures/picture_file.h"
+#include "pictures/tile_picture.h"
 
 #include <QImage>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "bmp/bmp.h"
 #include "platform/button.h"
 #include "platform/file_list.h"
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 #include "platform/text_box.h"
 #include "support/test_support.h"
 

@@ -1,9 +1,9 @@
 #include "picture_fixtures.h"
 
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 #include "platform/picture_surface.h"
-#include "platform/qt_color.h"
-#include "platform/tile_picture.h"
+#include "pictures/qt_color.h"
+#include "pictures/tile_picture.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "platform/button.h"
 #include "platform/check_box.h"
 #include "platform/picture_surface.h"
-#include "platform/qt_color.h"
+#include "pictures/qt_color.h"
 #include "platform/text_box.h"
 
 #include <QMap>

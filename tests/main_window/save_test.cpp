@@ -4,7 +4,7 @@
 
 #include "platform/button.h"
 #include "platform/form_window.h"
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 #include "platform/picture_surface.h"
 #include "platform/text_box.h"
 

@@ -6,7 +6,7 @@
 #include "support/test_support.h"
 
 #include "platform/form_window.h"
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include <QFileInfo>
 #include <QProcess>

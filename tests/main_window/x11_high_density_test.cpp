@@ -8,7 +8,7 @@
 #include "support/private_x_server.h"
 
 #include "platform/picture_surface.h"
-#include "platform/qt_color.h"
+#include "pictures/qt_color.h"
 
 #include <QDeadlineTimer>
 #include <QRegion>

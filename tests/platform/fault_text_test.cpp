@@ -1,7 +1,7 @@
 // The sentences the windows show for each fault: here the words are the point.
 
 #include "platform/directory_fault.h"
-#include "platform/picture_fault.h"
+#include "pictures/picture_fault.h"
 
 #include <gtest/gtest.h>
 

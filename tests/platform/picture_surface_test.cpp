@@ -1,7 +1,7 @@
 #include "platform/picture_surface.h"
 
 #include "engine/color.h"
-#include "platform/qt_color.h"
+#include "pictures/qt_color.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "support/pictures.h"
 
-#include "platform/qt_color.h"
+#include "pictures/qt_color.h"
 
 namespace tintora::test {
 

@@ -1,7 +1,7 @@
 // Every format Qt can write on this machine loads, each to the pixels it holds.
 
-#include "platform/picture_file.h"
-#include "platform/qt_color.h"
+#include "pictures/picture_file.h"
+#include "pictures/qt_color.h"
 #include "support/qt_printers.h"
 #include "support/scratch_dirs.h"
 

@@ -1,4 +1,4 @@
-#include "platform/png_top_left.h"
+#include "pictures/png_top_left.h"
 
 #include <QImageReader>
 #include <QtEndian>

@@ -1,6 +1,6 @@
-#include "platform/save_target.h"
+#include "pictures/save_target.h"
 
-#include "platform/file_status.h"
+#include "pictures/file_status.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/file_status.h"
+#include "pictures/file_status.h"
 
 #include <QFile>
 

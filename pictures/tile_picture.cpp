@@ -1,6 +1,6 @@
-#include "platform/tile_picture.h"
+#include "pictures/tile_picture.h"
 
-#include "platform/qt_color.h"
+#include "pictures/qt_color.h"
 
 namespace tintora {
 

@@ -1,7 +1,7 @@
 // What loading and saving do with names that lead to something other than a plain picture
 // file, and that each refusal names its real cause.
 
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 #include "support/qt_printers.h"
 #include "support/scratch_dirs.h"
 #include "support/test_support.h"

@@ -1,7 +1,7 @@
 // The bridge between tiles and pictures: what a picture's tile is, and the pictures of a tile.
 
-#include "platform/qt_color.h"
-#include "platform/tile_picture.h"
+#include "pictures/qt_color.h"
+#include "pictures/tile_picture.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // A picture file's top-left tile, read without the rest of the picture, is the corner of the
 // whole picture for every format, and a file cut short is still refused.
 
-#include "platform/picture_file.h"
-#include "platform/png_top_left.h"
+#include "pictures/picture_file.h"
+#include "pictures/png_top_left.h"
 
 #include "bmp/bmp.h"
 #include "support/file_contents.h"

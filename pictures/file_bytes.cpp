@@ -1,6 +1,6 @@
-#include "platform/file_bytes.h"
+#include "pictures/file_bytes.h"
 
-#include "platform/mapped_range_guard.h"
+#include "pictures/mapped_range_guard.h"
 
 #include <QVariant>
 

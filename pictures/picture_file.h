@@ -2,7 +2,7 @@
 // Reading picture files and writing BMP files.
 
 #include "engine/result.h"
-#include "platform/picture_fault.h"
+#include "pictures/picture_fault.h"
 
 #include <QByteArray>
 #include <QImage>

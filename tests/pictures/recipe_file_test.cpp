@@ -1,6 +1,6 @@
 // Recipe files: written atomically and read back; a file that is no recipe is refused with why.
 
-#include "platform/recipe_file.h"
+#include "pictures/recipe_file.h"
 
 #include "engine/recipe.h"
 #include "support/file_contents.h"

@@ -4,7 +4,7 @@
 #include "engine/conversion.h"
 #include "engine/recipe.h"
 #include "engine/result.h"
-#include "platform/picture_fault.h"
+#include "pictures/picture_fault.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include "bmp/bmp.h"
 #include "engine/tile.h"
-#include "platform/file_bytes.h"
-#include "platform/file_status.h"
-#include "platform/png_top_left.h"
-#include "platform/qt_color.h"
-#include "platform/save_target.h"
+#include "pictures/file_bytes.h"
+#include "pictures/file_status.h"
+#include "pictures/png_top_left.h"
+#include "pictures/qt_color.h"
+#include "pictures/save_target.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,7 +2,7 @@
 // What a file name leads to on disk, asked of the system once, and why it cannot be reached.
 
 #include "engine/result.h"
-#include "platform/picture_fault.h"
+#include "pictures/picture_fault.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "platform/picture_fault.h"
+#include "pictures/picture_fault.h"
 
 #include <QDir>
 

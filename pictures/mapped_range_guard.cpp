@@ -1,4 +1,4 @@
-#include "platform/mapped_range_guard.h"
+#include "pictures/mapped_range_guard.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 // as a new file in an existing folder.
 
 #include "engine/result.h"
-#include "platform/picture_fault.h"
+#include "pictures/picture_fault.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "platform/qt_color.h"
+#include "pictures/qt_color.h"
 
 namespace tintora {
 

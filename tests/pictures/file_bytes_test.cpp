@@ -1,7 +1,7 @@
 // A large file's bytes are mapped; another program cutting the file short must not take the
 // program down, and is told.
 
-#include "platform/file_bytes.h"
+#include "pictures/file_bytes.h"
 
 #include "support/file_contents.h"
 

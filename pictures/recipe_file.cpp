@@ -1,7 +1,7 @@
-#include "platform/recipe_file.h"
+#include "pictures/recipe_file.h"
 
-#include "platform/file_bytes.h"
-#include "platform/save_target.h"
+#include "pictures/file_bytes.h"
+#include "pictures/save_target.h"
 
 #include <QDir>
 #include <QFile>
