@@ -33,7 +33,12 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
-// Text for standard output and standard error: the local 8-bit encoding, as file names are.
+// "[####    ] done/total" fitted into a terminal `columns` wide, its last column left free; only
+// the counts where there is no room for a bar.
+QByteArray progressBarText(qint64 done, qint64 total, int columns);
+
+// Text for standard output and standard error: control characters escaped, in the local 8-bit
+// encoding, as file names are.
 QByteArray terminalBytes(const QString& text);
 
 }  // namespace tintora

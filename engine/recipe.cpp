@@ -1,5 +1,7 @@
 #include "engine/recipe.h"
 
+#include "engine/text.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -76,7 +78,7 @@ void readHeader(std::string_view text, Reader& reader)
     }
     const long long number = decimal(version);
     if (number > RecipeVersion) {
-        return reader.refuse("recipe version " + std::string(version) + " is newer than this Tintora reads (" +
+        return reader.refuse("recipe version " + shortenedForMessage(version) + " is newer than this Tintora reads (" +
                              std::to_string(RecipeVersion) + ")");
     }
     if (number < 1) {
@@ -92,7 +94,7 @@ std::optional<int> readComponent(std::string_view field, Reader& reader)
         return std::nullopt;
     }
     if (!allDigits(field) || decimal(field) > 255) {
-        reader.refuse(std::string(field) + " is not a component (0 to 255)");
+        reader.refuse(shortenedForMessage(field) + " is not a component (0 to 255)");
         return std::nullopt;
     }
     return static_cast<int>(decimal(field));

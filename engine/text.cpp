@@ -66,4 +66,49 @@ std::int16_t componentValue(std::string_view text)
                                                            std::numeric_limits<std::int16_t>::max()));
 }
 
+std::string shortenedForMessage(std::string_view text, std::size_t most)
+{
+    if (text.size() <= most) {
+        return std::string(text);
+    }
+    std::size_t end = most;
+    // Step back over UTF-8 continuation bytes, so no character is cut in half.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return std::string(text.substr(0, end)) + "\u2026";
+}
+
+std::string printableText(std::string_view utf8)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string printable;
+    printable.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        // C1 controls are U+0080 to U+009F, two bytes in UTF-8: C2 80 to C2 9F.
+        const bool c1 = c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F &&
+                        static_cast<unsigned char>(utf8[i + 1]) >= 0x80;
+        if ((c >= 0x20 && c != 0x7F && !c1) || c == '\t') {
+            printable += static_cast<char>(c);
+            continue;
+        }
+        const unsigned code = c1 ? static_cast<unsigned char>(utf8[++i]) : c;
+        switch (code) {
+        case '\a': printable += "\\a"; break;
+        case '\b': printable += "\\b"; break;
+        case '\n': printable += "\\n"; break;
+        case '\v': printable += "\\v"; break;
+        case '\f': printable += "\\f"; break;
+        case '\r': printable += "\\r"; break;
+        case 0x1B: printable += "\\e"; break;
+        default:
+            printable += "\\x";
+            printable += Hex[code >> 4];
+            printable += Hex[code & 0xF];
+        }
+    }
+    return printable;
+}
+
 }  // namespace tintora

@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "engine/text.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -15,11 +17,17 @@ MessageSink& messageSink()
 
 void showMessage(QWidget* parent, const QString& title, const QString& text)
 {
+    // Messages quote file names and recipe lines: show them as they are, never as markup, and
+    // with their control characters written out.
+    const QString shown = QString::fromStdString(printableText(text.toStdString()));
     if (messageSink()) {
-        messageSink()(title, text);
+        messageSink()(title, shown);
         return;
     }
-    QMessageBox::warning(parent ? parent : QApplication::activeWindow(), title, text);
+    QMessageBox box(QMessageBox::Warning, title, shown, QMessageBox::Ok,
+                    parent ? parent : QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void setMessageSink(MessageSink sink)

@@ -45,5 +45,47 @@ TEST(ComponentValue, ToleratesDigitStringsOfAnyLength)
     EXPECT_EQ(componentValue("-" + std::string(5000, '9') + ".5"), -32768);
 }
 
+TEST(ShortenedForMessage, CutsLongTextAtACharacterWithAnEllipsis)
+{
+    struct Case {
+        std::string text;
+        std::size_t most;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"255", 40, "255"},
+        {std::string(40, '9'), 40, std::string(40, '9')},
+        {std::string(900000, '9'), 40, std::string(40, '9') + "\u2026"},
+        // "é" is two bytes: never cut between them.
+        {"abcd\u00e9fg", 5, "abcd\u2026"},
+        {"abcd\u00e9fg", 6, "abcd\u00e9\u2026"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shortenedForMessage(c.text, c.most), c.shown) << c.text.substr(0, 20);
+    }
+}
+
+TEST(PrintableText, WritesControlCharactersOutAndKeepsTheRest)
+{
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"grass.bmp", "grass.bmp"},
+        {"tab\there", "tab\there"},
+        {"caf\u00e9 \u2192 \u65e5\u672c", "caf\u00e9 \u2192 \u65e5\u672c"},
+        {"\x1b]0;owned\x07.bmp", "\\e]0;owned\\a.bmp"},
+        {"\x1b[31mred", "\\e[31mred"},
+        {"a\nb\rc\bd\x01\x7f", "a\\nb\\rc\\bd\\x01\\x7f"},
+        // C1 controls: U+009B is a one-character escape sequence opener on some terminals.
+        {"x\u009b2Jy\u0085", "x\\x9b2Jy\\x85"},
+        {std::string("nul\0z", 5), "nul\\x00z"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(printableText(c.text), c.shown);
+    }
+}
+
 }  // namespace
 }  // namespace tintora

@@ -296,6 +296,10 @@ TEST_F(RulesTest, ARecipeThatCannotBeReadIsReportedWithItsLineAndChangesNothing)
         {"a later version", "tintora-recipe 2\n170,60,40 -> 1,2,3\n",
          "line 1: recipe version 2 is newer than this Tintora reads (1)."},
         {"a picture instead", "BM\x36\x0c", "line 1: expected the header \"tintora-recipe 1\"."},
+        {"a huge component", "tintora-recipe 1\n170,60,40 -> 1,2," + QByteArray(900000, '9') + "\n",
+         "line 2: 9999999999999999999999999999999999999999\u2026 is not a component (0 to 255)."},
+        {"terminal escapes", "tintora-recipe 1\n170,60,40 -> 1,2,\x1b]0;x\x07\n",
+         "line 2: \\e]0;x\\a is not a component (0 to 255)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
