@@ -1,4 +1,4 @@
-// Every file of the shared BMP suite against its reference rendering.
+// Every file of the BMP suite (tests/data/bmpsuite) against its reference rendering.
 
 #include "bmp/bmp.h"
 
@@ -23,7 +23,7 @@ struct SuiteFile {
 
 QString suiteDir()
 {
-    return QStringLiteral(TINTORA_SHARED_DIR "/bmpsuite");
+    return QStringLiteral(TINTORA_BMP_SUITE_DIR);
 }
 
 std::vector<SuiteFile> suiteFiles()

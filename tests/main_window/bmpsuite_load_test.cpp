@@ -53,7 +53,7 @@ TEST_F(BmpSuiteLoadTest, EveryFileLoadsConsistentlyOrIsRefusedLeavingTheWindowAs
     int loaded = 0;
     int refused = 0;
     for (const char* set : {"b", "q"}) {
-        const QDir dir(sharedDir() + QStringLiteral("/bmpsuite/") + QLatin1String(set));
+        const QDir dir(bmpSuiteDir() + QLatin1Char('/') + QLatin1String(set));
         const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
         ASSERT_FALSE(files.isEmpty()) << dir.path().toStdString();
         for (const QFileInfo& file : files) {

@@ -11,9 +11,9 @@ bool x11Available()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-QString sharedDir()
+QString bmpSuiteDir()
 {
-    return QStringLiteral(TINTORA_SHARED_DIR);
+    return QStringLiteral(TINTORA_BMP_SUITE_DIR);
 }
 
 bool runningAsRoot()
