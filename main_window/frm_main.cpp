@@ -1,6 +1,7 @@
 #include "main_window/frm_main.h"
 
 #include "platform/button.h"
+#include "platform/check_box.h"
 #include "platform/label.h"
 #include "platform/picture_surface.h"
 #include "platform/text_box.h"
@@ -53,6 +54,36 @@ void frmMain::connectHandlers()
     connect(m_cmdExit, &Button::clicked, this, &frmMain::cmdExit_Click);
     for (int i = 0; i < ColorRows; ++i) {
         connect(row(i).cmdOK(), &Button::clicked, this, [this, i] { cmdOK_Click(i); });
+        followRowEdits(i);
+    }
+}
+
+// Connected before anything else that reacts to the rows, so that it sees the model as edited.
+void frmMain::followRowEdits(int i)
+{
+    const ColorRow& shown = row(i);
+    const auto modelRow = [this, i]() -> ModelRow* {
+        const auto slot = static_cast<std::size_t>(i);
+        return slot < m_model.rows.size() ? &m_model.rows[slot] : nullptr;
+    };
+    connect(shown.chkColor(), &CheckBox::toggled, this, [&shown, modelRow] {
+        if (ModelRow* edited = modelRow()) {
+            edited->checked = shown.chkColor()->value() == 1;
+        }
+    });
+    for (TextBox* box : {shown.txtOldRed(), shown.txtOldGreen(), shown.txtOldBlue()}) {
+        connect(box, &TextBox::textChanged, this, [&shown, modelRow] {
+            if (ModelRow* edited = modelRow()) {
+                edited->oldColor = shown.oldColor();
+            }
+        });
+    }
+    for (TextBox* box : {shown.txtNewRed(), shown.txtNewGreen(), shown.txtNewBlue()}) {
+        connect(box, &TextBox::textChanged, this, [&shown, modelRow] {
+            if (ModelRow* edited = modelRow()) {
+                edited->newColor = shown.newColor();
+            }
+        });
     }
 }
 

@@ -2,8 +2,7 @@
 // The main window: the tile views, the color grid and the four commands.
 
 #include "main_window/color_row.h"
-#include "engine/conversion.h"
-#include "engine/tile.h"
+#include "engine/tile_model.h"
 #include "platform/control_table.h"
 #include "platform/form_window.h"
 
@@ -33,7 +32,8 @@ inline constexpr int ColorRows = 10;
 // The window's controls, in stacking order: labels at the bottom, the help panel on top.
 std::vector<ControlSpec> frmMainLayout();
 
-// The window keeps no state of its own: the loaded tile, the rows and the marks live in its controls.
+// The window's state is a TileModel: the handlers change it and the controls show it. The rows'
+// boxes and check boxes are where the user edits it, so whatever they come to hold is copied into it.
 class frmMain : public FormWindow {
     Q_OBJECT
 public:
@@ -62,7 +62,7 @@ public:
     // The load after the dialog: reads the file first and, when it cannot, reports why and
     // changes nothing. True when the tile was loaded.
     bool loadTileNamed(const QString& name);
-    // Writes picOutput's tile as a BMP; a failure is reported and changes nothing.
+    // Writes the working tile as a BMP; a failure is reported and changes nothing.
     bool saveTileNamed(const QString& name);
 
     // The button handlers.
@@ -101,12 +101,13 @@ private:
     void takeFileDrop(QDropEvent& event);
     void createRulesMenu();
     void updateRulesMenu();
-    bool isFilled(const ColorRow& shown) const;
-    std::vector<ConversionRule> changingRules() const;
+    void followRowEdits(int i);
 
     void showEditingLayout();
-    Tile loadedTile() const;
+    void showLoadedModel();
+    void showRows();
 
+    TileModel m_model;
     std::vector<ColorRow> m_rows;
     TextBox* m_txtFreqOthers = nullptr;
     TextBox* m_txtFreqTotal = nullptr;

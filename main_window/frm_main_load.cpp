@@ -3,8 +3,7 @@
 #include "main_window/frm_main.h"
 
 #include "dialogs/show_dialog.h"
-#include "engine/census.h"
-#include "engine/tile.h"
+#include "engine/tile_model.h"
 #include "platform/button.h"
 #include "platform/label.h"
 #include "platform/message_box.h"
@@ -47,30 +46,36 @@ bool frmMain::loadTileNamed(const QString& name)
         showMessage(this, QStringLiteral("Load Tile"), loadFaultText(load.fault()));
         return false;
     }
+    m_model = loadedModel(topLeftTile(*load));
     showEditingLayout();
+    showLoadedModel();
+    return true;
+}
+
+void frmMain::showLoadedModel()
+{
     resetCanvas(*m_picOutput);
-    m_picOutput->setPicture(*load);
+    m_picOutput->setPicture(tilePicture(m_model.working));
     resetCanvas(*m_picOldTiles);
     resetCanvas(*m_picNewTiles);
-
-    // What picOutput now shows, its grey background included where the picture does not reach.
-    const Tile tile = topLeftTile(*load);
-    // Both views get the block in one call each; what they show and read back is the same.
-    const QImage block = blockPicture(tile);
+    // Both views get the block in one call each.
+    const QImage block = blockPicture(m_model.loaded);
     m_picOldTiles->setPicture(block);
     m_picNewTiles->setPicture(block);
+    showRows();
+}
 
-    const ColorCensus census = takeColorCensus(tile);
+void frmMain::showRows()
+{
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (i < census.rows.size()) {
-            m_rows[i].fill(census.rows[i].color, census.rows[i].pixelCount);
+        if (i < m_model.rows.size()) {
+            m_rows[i].fill(m_model.rows[i].oldColor, m_model.rows[i].pixelCount);
         } else {
             m_rows[i].empty();
         }
     }
-    m_txtFreqOthers->setText(countString(census.otherCount));
-    m_txtFreqTotal->setText(countString(census.shownCount + census.otherCount));
-    return true;
+    m_txtFreqOthers->setText(countString(m_model.otherCount));
+    m_txtFreqTotal->setText(countString(m_model.totalCount));
 }
 
 void frmMain::showEditingLayout()

@@ -3,6 +3,7 @@
 
 #include "main_window/frm_main.h"
 
+#include "engine/tile_model.h"
 #include "platform/check_box.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
@@ -61,7 +62,7 @@ void frmMain::createRulesMenu()
 
 void frmMain::updateRulesMenu()
 {
-    m_mnuSaveRules->setEnabled(!changingRules().empty());
+    m_mnuSaveRules->setEnabled(!changingRules(m_model).rules.empty());
 }
 
 // Free face, the labels and the disabled controls pass the right button on to the window; the
@@ -80,26 +81,9 @@ void frmMain::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-bool frmMain::isFilled(const ColorRow& shown) const
-{
-    // Before the first load the rows hold their starting zeros, which are no counted color.
-    return m_txtIntro->isHidden() && shown.chkColor()->isEnabled();
-}
-
-std::vector<ConversionRule> frmMain::changingRules() const
-{
-    std::vector<ConversionRule> rules;
-    for (const ColorRow& shown : m_rows) {
-        if (isFilled(shown) && shown.chkColor()->value() == 1 && shown.newColor() != shown.oldColor()) {
-            rules.push_back({shown.oldColor(), shown.newColor()});
-        }
-    }
-    return rules;
-}
-
 void frmMain::mnuSaveRules_Click()
 {
-    if (changingRules().empty()) {
+    if (changingRules(m_model).rules.empty()) {
         return;
     }
     if (const std::optional<QString> name =
@@ -110,7 +94,7 @@ void frmMain::mnuSaveRules_Click()
 
 bool frmMain::saveRulesNamed(const QString& name)
 {
-    const RecipeSave saved = saveRecipeFile(changingRules(), name);
+    const RecipeSave saved = saveRecipeFile(changingRules(m_model).rules, name);
     if (!saved) {
         showMessage(this, SaveRulesTitle, recipeSaveFaultText(saved.fault()));
         return false;
@@ -133,24 +117,18 @@ bool frmMain::applyRulesNamed(const QString& name)
         showMessage(this, ApplyRulesTitle, recipeLoadFaultText(recipe.fault()));
         return false;
     }
-    int matched = 0;
-    // In file order, so that a later rule for the same old color wins, as in a conversion.
-    for (const ConversionRule& rule : *recipe) {
-        for (int i = 0; i < ColorRows; ++i) {
-            ColorRow& shown = m_rows[static_cast<std::size_t>(i)];
-            if (isFilled(shown) && shown.oldColor() == rule.oldColor) {
-                shown.setNewColor(rule.newColor);
-                shown.chkColor()->setValue(1);
-                cmdOK_Click(i);
-                ++matched;
-                break;
-            }
-        }
+    const RulesApplied applied = applyRules(m_model, *recipe);
+    for (int i : applied.changedRows) {
+        ColorRow& shown = m_rows[static_cast<std::size_t>(i)];
+        shown.setNewColor(m_model.rows[static_cast<std::size_t>(i)].newColor);
+        shown.chkColor()->setValue(1);
+        cmdOK_Click(i);
     }
-    const int unmatched = static_cast<int>(recipe->size()) - matched;
+    const int unmatched = applied.outsideRows + applied.notInTile;
     if (unmatched > 0) {
-        showMessage(this, ApplyRulesTitle,
-                    QStringLiteral("%1 matched a color of this tile; %2 did not.").arg(rulesCount(matched)).arg(unmatched));
+        showMessage(this, ApplyRulesTitle, QStringLiteral("%1 matched a color of this tile; %2 did not.")
+                                               .arg(rulesCount(applied.matchedRow))
+                                               .arg(unmatched));
     }
     return true;
 }

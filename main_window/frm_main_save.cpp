@@ -5,7 +5,7 @@
 #include "dialogs/show_dialog.h"
 #include "platform/message_box.h"
 #include "pictures/picture_file.h"
-#include "platform/picture_surface.h"
+#include "pictures/tile_picture.h"
 
 namespace tintora {
 
@@ -18,7 +18,7 @@ void frmMain::cmdSave_Click()
 
 bool frmMain::saveTileNamed(const QString& name)
 {
-    const PictureSave saved = savePictureFile(m_picOutput->surfaceImage(), name);
+    const PictureSave saved = savePictureFile(tilePicture(m_model.working), name);
     if (!saved) {
         showMessage(this, QStringLiteral("Save New Tile"), saveFaultText(saved.fault()));
         return false;
