@@ -1,6 +1,5 @@
 #include "cli/recolor_mode.h"
 
-#include "cli/batch_writer.h"
 #include "cli/console.h"
 #include "cli/file_workers.h"
 #include "cli/interrupt.h"
@@ -8,6 +7,7 @@
 #include "cli/picture_output.h"
 #include "cli/read_time_limit.h"
 #include "cli/sheet_stream.h"
+#include "pictures/atomic_write.h"
 #include "pictures/picture_file.h"
 #include "pictures/recipe_file.h"
 #include "pictures/save_target.h"
@@ -17,7 +17,9 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <thread>
 #include <utility>
@@ -44,7 +46,7 @@ class RecolorRun {
 public:
     RecolorRun(const RecolorRequest& request, Rules rules, Console& console)
         : m_request(request), m_rules(std::move(rules)), m_console(console),
-          m_writer([this](int id, const PictureSave& saved) { settled(id, saved); }),
+          m_writer([this](int id, const WriteResult& saved) { settled(id, saved); }, [] { return interrupted(); }),
           m_changedOf(request.files.size(), 0), m_dryRunLines(request.files.size())
     {
         for (const QString& file : request.files) {
@@ -65,7 +67,7 @@ private:
     void recolorFile(int id, StoredLoad stored);
     void recolorSheet(int id, const SheetFile& sheet);
     std::optional<QString> targetFor(int id, const PictureOutput& output);
-    std::optional<WriteTarget> replaceable(int id, const QString& target);
+    std::optional<SaveTarget> replaceable(int id, const QString& target);
     void fail(int id, const QString& why);
     void settled(int id, const PictureSave& saved);
     int finish();
@@ -73,7 +75,7 @@ private:
     const RecolorRequest& m_request;
     const Rules m_rules;
     Console& m_console;
-    BatchWriter m_writer;
+    AtomicWriter m_writer;
 
     int m_threadsPerFile = 1;
     std::atomic<int> m_recolored{0};
@@ -169,7 +171,7 @@ void RecolorRun::recolorFile(int id, StoredLoad stored)
         return fail(id, QStringLiteral("Cannot save \"%1\": the picture cannot be encoded.").arg(*target));
     }
     m_changedOf[id] = changed;
-    const std::optional<WriteTarget> replaced = replaceable(id, *target);
+    const std::optional<SaveTarget> replaced = replaceable(id, *target);
     if (!replaced) {
         return;
     }
@@ -181,14 +183,17 @@ void RecolorRun::recolorFile(int id, StoredLoad stored)
 void RecolorRun::recolorSheet(int id, const SheetFile& sheet)
 {
     const std::optional<QString> name = targetFor(id, pictureOutputFor(m_request.files[id], "bmp"));
-    const std::optional<WriteTarget> target = name ? replaceable(id, *name) : std::nullopt;
+    const std::optional<SaveTarget> target = name ? replaceable(id, *name) : std::nullopt;
     if (!target) {
         return;
     }
-    const PictureSave staged = m_writer.stage(id, *target, sheet.outputBytes(), [&](int fd) {
+    const PictureSave staged = m_writer.stage(id, *target, sheet.outputBytes(), [&](int fd) -> WriteResult {
         const std::int64_t changed = sheet.recolorInto(fd, m_rules, m_threadsPerFile);
         m_changedOf[id] = std::max<std::int64_t>(changed, 0);
-        return changed >= 0;
+        if (changed < 0) {
+            return PictureFault{PictureFaultKind::WriteFailed, target->name, QString::fromLocal8Bit(std::strerror(errno))};
+        }
+        return {};
     });
     if (!staged) {
         fail(id, saveFaultText(staged.fault()));
@@ -227,15 +232,14 @@ std::optional<QString> RecolorRun::targetFor(int id, const PictureOutput& output
 
 // What writing `target` replaces, on the window's rules: never a special or write-protected
 // file; a link's target, so the link stays, and keeping the mode of what it replaces.
-std::optional<WriteTarget> RecolorRun::replaceable(int id, const QString& target)
+std::optional<SaveTarget> RecolorRun::replaceable(int id, const QString& target)
 {
-    const SaveTarget checked = checkSaveTarget(target);
+    SaveTargetCheck checked = checkSaveTarget(target);
     if (!checked) {
         fail(id, saveFaultText(checked.fault()));
         return std::nullopt;
     }
-    const QString resolved = checked.value() ? QFileInfo(target).canonicalFilePath() : QString();
-    return WriteTarget{target, resolved.isEmpty() ? target : resolved, checked.value()};
+    return std::move(checked).value();
 }
 
 void RecolorRun::fail(int, const QString& why)

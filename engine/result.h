@@ -50,3 +50,12 @@ private:
 };
 
 }  // namespace tintora
+
+// Returns the fault of `expression`, a Result, from the function it stands in, and goes on
+// otherwise: for the steps of a function each of which may fail.
+#define TINTORA_TRY(expression)                                \
+    do {                                                       \
+        if (auto&& tintoraTried = (expression); !tintoraTried) { \
+            return tintoraTried.fault();                       \
+        }                                                      \
+    } while (false)

@@ -54,7 +54,8 @@ Result<std::optional<FileStatus>, PictureFault> fileStatus(const QString& path, 
         return systemFault(errno, PictureFaultKind::OpenFailed, name);
     }
     return std::optional<FileStatus>(
-        FileStatus{kindOf(status.st_mode), static_cast<qint64>(status.st_size), status.st_mode & 07777u});
+        FileStatus{kindOf(status.st_mode), static_cast<qint64>(status.st_size), status.st_mode & 07777u,
+                   status.st_uid, status.st_gid});
 }
 
 PictureFault notRegularFile(FileKind kind, const QString& name)

@@ -16,6 +16,8 @@ struct FileStatus {
     FileKind kind = FileKind::Regular;
     qint64 size = 0;
     unsigned mode = 0;  // the permission bits, e.g. 0644
+    unsigned owner = 0;
+    unsigned group = 0;
 };
 
 // The status of what path leads to, symlinks followed; nothing when no file has that name; a

@@ -36,6 +36,8 @@ QString reasonText(const PictureFault& fault)
     case PictureFaultKind::FolderMissing: return QStringLiteral("the folder does not exist.");
     case PictureFaultKind::WriteProtected:
         return QStringLiteral("the file is write-protected (permission denied).");
+    case PictureFaultKind::DanglingLink:
+        return QStringLiteral("it is a symbolic link to a file that does not exist.");
     case PictureFaultKind::FolderNotWritable:
         return QStringLiteral("the folder may not be written (%1).").arg(fault.detail);
     case PictureFaultKind::CreateFailed: return QStringLiteral("it cannot be created (%1).").arg(fault.detail);

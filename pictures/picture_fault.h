@@ -26,6 +26,7 @@ enum class PictureFaultKind {
     TooSlow,            // detail: the seconds the read was given before it was given up
     FolderMissing,      // the folder to save into does not exist
     WriteProtected,     // the file to replace may not be written
+    DanglingLink,       // a symbolic link to a file that does not exist
     FolderNotWritable,  // detail: the system's reason
     CreateFailed,       // detail: the system's reason
     WriteFailed,        // detail: the system's reason

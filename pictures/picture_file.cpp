@@ -2,18 +2,17 @@
 
 #include "bmp/bmp.h"
 #include "engine/tile.h"
+#include "pictures/atomic_write.h"
 #include "pictures/file_bytes.h"
 #include "pictures/file_status.h"
 #include "pictures/png_top_left.h"
 #include "pictures/qt_color.h"
-#include "pictures/save_target.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -191,29 +190,6 @@ StoredLoad decodePicture(const QString& name, const QByteArray& bytes, PictureEx
     return StoredPicture{decoded.value(), QByteArrayLiteral("bmp")};
 }
 
-PictureSave writeAtomically(const QImage& picture, const QString& name)
-{
-    QSaveFile file(name);
-    // Unbuffered, so a full disk fails the write itself; a failed flush inside commit() can go unreported.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        // The temporary file's own error would name the temporary file; the folder's says why.
-        if (::access(QFile::encodeName(QFileInfo(name).absolutePath()).constData(), W_OK) != 0) {
-            return fault(PictureFaultKind::FolderNotWritable, name, QString::fromLocal8Bit(std::strerror(errno)));
-        }
-        return fault(PictureFaultKind::CreateFailed, name, file.errorString());
-    }
-    const QByteArray bytes = encodeBmp24(picture);
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fault(PictureFaultKind::WriteFailed, name, why);
-    }
-    if (!file.commit()) {
-        return fault(PictureFaultKind::WriteFailed, name, file.errorString());
-    }
-    return {};
-}
-
 }  // namespace
 
 PictureLoad loadPictureFile(const QString& name, PictureExtent extent)
@@ -254,18 +230,7 @@ PictureSave savePictureFile(const QImage& picture, const QString& name)
     if (name.isEmpty()) {
         return fault(PictureFaultKind::NoName, name);
     }
-    const SaveTarget replaced = checkSaveTarget(name);
-    if (!replaced) {
-        return replaced.fault();
-    }
-    if (PictureSave written = writeAtomically(picture, name); !written) {
-        return written;
-    }
-    // QSaveFile makes a new file with the default mode; a replaced file keeps its own.
-    if (const std::optional<unsigned> mode = replaced.value()) {
-        ::chmod(QFile::encodeName(name).constData(), *mode);
-    }
-    return {};
+    return writeFileAtomically(name, encodeBmp24(picture));
 }
 
 }  // namespace tintora

@@ -1,14 +1,11 @@
 #include "pictures/recipe_file.h"
 
+#include "pictures/atomic_write.h"
 #include "pictures/file_bytes.h"
-#include "pictures/save_target.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <sys/stat.h>
 
 #include <string_view>
 
@@ -42,6 +39,21 @@ QString why(const RecipeFileFault& fault)
     case Refused: return {};
     }
     return {};
+}
+
+// The rename would replace a pipe, a device or a write-protected file, even /dev/null for root:
+// such a name is refused as the picture save refuses it.
+RecipeFileFault saveFault(const PictureFault& written)
+{
+    switch (written.kind) {
+    case PictureFaultKind::CreateFailed:
+    case PictureFaultKind::FolderNotWritable:
+    case PictureFaultKind::WriteFailed: return fault(WriteFailed, written.name, written.detail);
+    default: break;
+    }
+    RecipeFileFault refused = fault(Refused, written.name);
+    refused.target = written;
+    return refused;
 }
 
 }  // namespace
@@ -88,23 +100,10 @@ RecipeSave saveRecipeFile(std::span<const ConversionRule> rules, const QString& 
     if (name.isEmpty()) {
         return fault(NoName, name);
     }
-    // The rename would replace a pipe, a device or a write-protected file, even /dev/null for root.
-    const SaveTarget target = checkSaveTarget(name);
-    if (!target) {
-        RecipeFileFault refused = fault(Refused, name);
-        refused.target = target.fault();
-        return refused;
-    }
     const std::string text = recipeText(rules);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return fault(WriteFailed, name, file.errorString());
-    }
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit()) {
-        return fault(WriteFailed, name, file.errorString());
-    }
-    if (const std::optional<unsigned> mode = target.value()) {
-        ::chmod(QFile::encodeName(name).constData(), *mode);
+    const WriteResult written = writeFileAtomically(name, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (!written) {
+        return saveFault(written.fault());
     }
     return {};
 }

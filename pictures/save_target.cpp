@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tintora {
@@ -15,7 +16,7 @@ using Check = Result<void, PictureFault>;
 
 PictureFault fault(PictureFaultKind kind, const QString& name) { return {kind, name, {}}; }
 
-Check checkReplaceable(const QString& name, const FileStatus& existing)
+Check checkReplaceable(const QString& path, const QString& name, const FileStatus& existing)
 {
     if (existing.kind == FileKind::Directory) {
         return fault(PictureFaultKind::Folder, name);
@@ -25,7 +26,7 @@ Check checkReplaceable(const QString& name, const FileStatus& existing)
     }
     // Replacing goes by rename, which would pass over a write-protected file unnoticed; a file
     // nobody may write stays so even for root.
-    if ((existing.mode & 0222u) == 0 || ::access(QFile::encodeName(name).constData(), W_OK) != 0) {
+    if ((existing.mode & 0222u) == 0 || ::access(QFile::encodeName(path).constData(), W_OK) != 0) {
         return fault(PictureFaultKind::WriteProtected, name);
     }
     return {};
@@ -46,24 +47,49 @@ Check checkFolderFor(const QString& name)
     return {};
 }
 
+bool isLink(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 }  // namespace
 
-SaveTarget checkSaveTarget(const QString& name)
+SaveTargetCheck checkSaveTarget(const QString& name)
 {
     const auto status = fileStatus(name, name);
     if (!status) {
         return status.fault();
     }
-    if (status.value()) {
-        if (const Check replaceable = checkReplaceable(name, *status.value()); !replaceable) {
-            return replaceable.fault();
+    if (!status.value()) {
+        // Written through, the link would make a file wherever it points; replaced, it would be lost.
+        if (isLink(name)) {
+            return fault(PictureFaultKind::DanglingLink, name);
         }
-        return std::optional<unsigned>(status.value()->mode);
+        TINTORA_TRY(checkFolderFor(name));
+        return SaveTarget{name, name, std::nullopt};
     }
-    if (const Check folder = checkFolderFor(name); !folder) {
-        return folder.fault();
+    const FileStatus& existing = *status.value();
+    TINTORA_TRY(checkReplaceable(name, name, existing));
+    const QString resolved = QFileInfo(name).canonicalFilePath();
+    return SaveTarget{name, resolved.isEmpty() ? name : resolved,
+                      ReplacedFile{existing.mode, existing.owner, existing.group}};
+}
+
+Result<void, PictureFault> recheckSaveTarget(const SaveTarget& target)
+{
+    if (isLink(target.path)) {
+        return PictureFault{PictureFaultKind::WriteFailed, target.name,
+                            QStringLiteral("it was made a link while it was written")};
     }
-    return std::optional<unsigned>();
+    const auto status = fileStatus(target.path, target.name);
+    if (!status) {
+        return status.fault();
+    }
+    if (!status.value()) {
+        return isLink(target.path) ? Check(fault(PictureFaultKind::DanglingLink, target.name)) : Check();
+    }
+    return checkReplaceable(target.path, target.name, *status.value());
 }
 
 }  // namespace tintora

@@ -11,9 +11,26 @@
 
 namespace tintora {
 
-// The mode bits of the file the save replaces, so the new one keeps them; nothing for a new file.
-using SaveTarget = Result<std::optional<unsigned>, PictureFault>;
+// What the replaced file was, so that the new one is the same to its owner and to others.
+struct ReplacedFile {
+    unsigned mode = 0;  // the permission bits, e.g. 0644
+    unsigned owner = 0;
+    unsigned group = 0;
+};
 
-SaveTarget checkSaveTarget(const QString& name);
+// Where a save under a name goes.
+struct SaveTarget {
+    QString name;                         // as it was given, for messages
+    QString path;                         // the file written: a link's target, so that the link stays
+    std::optional<ReplacedFile> replaced; // nothing for a new file
+};
+
+using SaveTargetCheck = Result<SaveTarget, PictureFault>;
+
+SaveTargetCheck checkSaveTarget(const QString& name);
+
+// The same checks again, just before `target` is replaced: what was found when its file was
+// staged may have changed since (made write-protected, swapped for a pipe or a link).
+Result<void, PictureFault> recheckSaveTarget(const SaveTarget& target);
 
 }  // namespace tintora
