@@ -7,20 +7,38 @@
 #include "pictures/picture_file.h"
 #include "pictures/tile_picture.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace tintora {
 namespace {
 
-QByteArray rowLine(qint64 count, const QByteArray& what)
+void appendNumber(QByteArray& text, qint64 number)
 {
-    return QByteArray::number(count) + '\t' + what + '\n';
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end - digits);
 }
 
-QByteArray colorText(ColorValue color)
+// A row as "COUNT<tab>WHAT<newline>". Built from digits, not from QByteArray::number, so
+// that a picture of a million colors prints its rows in milliseconds.
+void appendRow(QByteArray& text, qint64 count, const char* what)
 {
-    const ColorComponents c = splitColor(color);
-    return QByteArray::number(c.red) + ',' + QByteArray::number(c.green) + ',' + QByteArray::number(c.blue);
+    appendNumber(text, count);
+    text.append('\t').append(what).append('\n');
+}
+
+void appendRow(QByteArray& text, const CensusRow& row)
+{
+    const ColorComponents c = splitColor(row.color);
+    appendNumber(text, row.pixelCount);
+    text.append('\t');
+    appendNumber(text, c.red);
+    text.append(',');
+    appendNumber(text, c.green);
+    text.append(',');
+    appendNumber(text, c.blue);
+    text.append('\n');
 }
 
 // The rows as the window shows them for the top-left tile.
@@ -29,22 +47,24 @@ QByteArray tileCensusText(const QImage& picture)
     const ColorCensus census = takeColorCensus(topLeftTile(picture));
     QByteArray text;
     for (const CensusRow& row : census.rows) {
-        text += rowLine(row.pixelCount, colorText(row.color));
+        appendRow(text, row);
     }
-    text += rowLine(census.otherCount, "Other Colors");
-    text += rowLine(TilePixels, "TOTAL");
+    appendRow(text, census.otherCount, "Other Colors");
+    appendRow(text, TilePixels, "TOTAL");
     return text;
 }
 
 QByteArray fullCensusText(const QImage& picture)
 {
     const std::vector<ColorValue> colors = pictureColors(picture);
+    const std::vector<CensusRow> rows = countEveryColor(colors);
     QByteArray text;
-    for (const CensusRow& row : countEveryColor(colors)) {
-        text += rowLine(row.pixelCount, colorText(row.color));
+    text.reserve(static_cast<qsizetype>(rows.size()) * 20 + 64);
+    for (const CensusRow& row : rows) {
+        appendRow(text, row);
     }
-    text += rowLine(0, "Other Colors");
-    text += rowLine(static_cast<qint64>(colors.size()), "TOTAL");
+    appendRow(text, 0, "Other Colors");
+    appendRow(text, static_cast<qint64>(colors.size()), "TOTAL");
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace tintora {
 namespace {
@@ -129,6 +130,78 @@ void countBySorting(const Tile& tile, Runs& runs)
     }
 }
 
+// One count per 24-bit color: past a million pixels, zeroing and scanning it is far quicker
+// than sorting the pixels or hashing them.
+constexpr std::size_t TrueColors = std::size_t{1} << 24;
+constexpr std::size_t PixelsWorthATable = std::size_t{1} << 20;
+
+bool allTrueColors(std::span<const ColorValue> pixels)
+{
+    std::uint32_t anyBits = 0;
+    for (ColorValue color : pixels) {
+        anyBits |= static_cast<std::uint32_t>(color);
+    }
+    return anyBits < TrueColors;
+}
+
+// Each color with its count, larger colors first.
+std::vector<CensusRow> countInTable(std::span<const ColorValue> pixels)
+{
+    std::vector<std::uint32_t> counts(TrueColors, 0);
+    for (ColorValue color : pixels) {
+        ++counts[static_cast<std::uint32_t>(color)];
+    }
+    std::vector<CensusRow> rows;
+    for (std::size_t color = TrueColors; color-- > 0;) {
+        if (counts[color] != 0) {
+            rows.push_back({static_cast<ColorValue>(color), static_cast<int>(counts[color])});
+        }
+    }
+    return rows;
+}
+
+// The same for few pixels, or for values no picture holds: sorted, then counted run by run.
+std::vector<CensusRow> countInOrder(std::span<const ColorValue> pixels)
+{
+    std::vector<ColorValue> sorted(pixels.begin(), pixels.end());
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    std::vector<CensusRow> rows;
+    for (auto run = sorted.begin(); run != sorted.end();) {
+        const auto end = std::upper_bound(run, sorted.end(), *run, std::greater<>());
+        rows.push_back({*run, static_cast<int>(end - run)});
+        run = end;
+    }
+    return rows;
+}
+
+// Rows of larger colors first become most used first, equal counts keeping that order. Counts
+// rarely exceed the number of colors, and then one counting pass does it.
+std::vector<CensusRow> mostUsedFirst(const std::vector<CensusRow>& rows)
+{
+    int most = 0;
+    for (const CensusRow& row : rows) {
+        most = std::max(most, row.pixelCount);
+    }
+    std::vector<CensusRow> ordered(rows);
+    if (static_cast<std::size_t>(most) > 4 * rows.size()) {
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const CensusRow& a, const CensusRow& b) { return a.pixelCount > b.pixelCount; });
+        return ordered;
+    }
+    // starts[c]: where the rows of count c begin, counting from the largest count down.
+    std::vector<std::size_t> starts(static_cast<std::size_t>(most) + 2, 0);
+    for (const CensusRow& row : rows) {
+        ++starts[static_cast<std::size_t>(most - row.pixelCount) + 1];
+    }
+    for (std::size_t c = 1; c < starts.size(); ++c) {
+        starts[c] += starts[c - 1];
+    }
+    for (const CensusRow& row : rows) {
+        ordered[starts[static_cast<std::size_t>(most - row.pixelCount)]++] = row;
+    }
+    return ordered;
+}
+
 }  // namespace
 
 ColorCensus takeColorCensus(const Tile& tile)
@@ -155,18 +228,8 @@ ColorCensus takeColorCensus(const Tile& tile)
 
 std::vector<CensusRow> countEveryColor(std::span<const ColorValue> pixels)
 {
-    std::vector<ColorValue> sorted(pixels.begin(), pixels.end());
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<CensusRow> rows;
-    for (auto run = sorted.begin(); run != sorted.end();) {
-        const auto end = std::upper_bound(run, sorted.end(), *run);
-        rows.push_back({*run, static_cast<int>(end - run)});
-        run = end;
-    }
-    std::sort(rows.begin(), rows.end(), [](const CensusRow& a, const CensusRow& b) {
-        return a.pixelCount != b.pixelCount ? a.pixelCount > b.pixelCount : a.color > b.color;
-    });
-    return rows;
+    return mostUsedFirst(pixels.size() >= PixelsWorthATable && allTrueColors(pixels) ? countInTable(pixels)
+                                                                                    : countInOrder(pixels));
 }
 
 }  // namespace tintora

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,6 +163,52 @@ TEST(CountEveryColor, ListsEveryColorInTheCensusOrder)
         }
     }
     EXPECT_TRUE(countEveryColor({}).empty());
+}
+
+// The pixels sorted, equal runs counted and the rows sorted by the census's rule: the oracle
+// for the faster counts of big pictures.
+std::vector<CensusRow> literalEveryColor(std::vector<ColorValue> pixels)
+{
+    std::sort(pixels.begin(), pixels.end());
+    std::vector<CensusRow> rows;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (i == 0 || pixels[i] != pixels[i - 1]) {
+            rows.push_back({pixels[i], 0});
+        }
+        ++rows.back().pixelCount;
+    }
+    std::sort(rows.begin(), rows.end(), [](const CensusRow& a, const CensusRow& b) {
+        return a.pixelCount != b.pixelCount ? a.pixelCount > b.pixelCount : a.color > b.color;
+    });
+    return rows;
+}
+
+struct BigPicture {
+    const char* what;
+    int pixels;
+    ColorValue lowest;
+    std::int64_t range;  // colors are drawn from [lowest, lowest + range)
+    int heavyColor;      // a color given every eighth pixel, or -1
+};
+
+TEST(CountEveryColor, BigPicturesAreCountedAsTheLiteralCountDoes)
+{
+    const BigPicture cases[] = {
+        {"as many colors as pixels, most of them once", 1 << 20, 0, 1 << 24, -1},
+        {"a few colors, counts far above their number", (1 << 20) + 3, 1000, 3, -1},
+        {"many colors, one of them everywhere", 1 << 20, 0, 1 << 16, 0xFFFFFF},
+        {"values past 24 bits, which no picture holds", 1 << 20, -5000, 1 << 14, -1},
+    };
+    std::mt19937 rng(2024);
+    for (const BigPicture& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::uniform_int_distribution<std::int64_t> pick(0, c.range - 1);
+        std::vector<ColorValue> pixels(static_cast<std::size_t>(c.pixels));
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = c.heavyColor >= 0 && i % 8 == 0 ? c.heavyColor : static_cast<ColorValue>(c.lowest + pick(rng));
+        }
+        ASSERT_EQ(countEveryColor(pixels), literalEveryColor(pixels));
+    }
 }
 
 }  // namespace
