@@ -2,12 +2,15 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
+
 namespace tintora {
 namespace {
 
 const QString Census = QStringLiteral("census");
 const QString Recolor = QStringLiteral("recolor");
 
+const QCommandLineOption TileOption(QStringLiteral("tile"), QString(), QStringLiteral("COL,ROW"));
 const QCommandLineOption HelpOption({QStringLiteral("h"), QStringLiteral("help")}, QString());
 const QCommandLineOption VersionOption({QStringLiteral("v"), QStringLiteral("version")}, QString());
 
@@ -25,10 +28,47 @@ std::optional<UsageError> parseWith(QCommandLineParser& parser, const QStringLis
     return std::nullopt;
 }
 
+// "COL,ROW", two whole numbers from 0; nothing for any other text.
+std::optional<TilePlace> tilePlace(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    bool columnOk = false;
+    bool rowOk = false;
+    const TilePlace place{parts[0].toInt(&columnOk), parts[1].toInt(&rowOk)};
+    // toInt takes a sign and surrounding spaces; a tile's numbers are plain digits.
+    const auto plain = [](const QString& part) {
+        return !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); });
+    };
+    if (!columnOk || !rowOk || !plain(parts[0]) || !plain(parts[1])) {
+        return std::nullopt;
+    }
+    return place;
+}
+
+// The tile --tile names, the top-left one when it is not given.
+std::variant<TilePlace, UsageError> tileOption(const QCommandLineParser& parser)
+{
+    if (!parser.isSet(TileOption)) {
+        return TilePlace{};
+    }
+    if (parser.values(TileOption).size() > 1) {
+        return UsageError(QStringLiteral("--tile can be given only once"));
+    }
+    const std::optional<TilePlace> place = tilePlace(parser.value(TileOption));
+    if (!place) {
+        return UsageError(QStringLiteral("--tile needs COL,ROW, two whole numbers from 0, not \"%1\"")
+                              .arg(parser.value(TileOption)));
+    }
+    return *place;
+}
+
 Invocation parseWindow(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    if (auto error = parseWith(parser, arguments, {})) {
+    if (auto error = parseWith(parser, arguments, {TileOption})) {
         return *error;
     }
     if (parser.isSet(HelpOption)) {
@@ -41,14 +81,21 @@ Invocation parseWindow(const QStringList& arguments)
     if (files.size() > 1) {
         return UsageError(QStringLiteral("only one file can be opened, but %1 were given").arg(files.size()));
     }
-    return WindowRequest{files.isEmpty() ? std::nullopt : std::optional<QString>(files.front())};
+    const auto tile = tileOption(parser);
+    if (const auto* error = std::get_if<UsageError>(&tile)) {
+        return *error;
+    }
+    if (files.isEmpty() && parser.isSet(TileOption)) {
+        return UsageError(QStringLiteral("--tile needs a file"));
+    }
+    return WindowRequest{files.isEmpty() ? std::nullopt : std::optional<QString>(files.front()), std::get<TilePlace>(tile)};
 }
 
 Invocation parseCensus(const QStringList& arguments)
 {
     const QCommandLineOption all(QStringLiteral("all"), QString());
     QCommandLineParser parser;
-    if (auto error = parseWith(parser, arguments, {all})) {
+    if (auto error = parseWith(parser, arguments, {all, TileOption})) {
         return *error;
     }
     if (parser.isSet(HelpOption)) {
@@ -57,9 +104,16 @@ Invocation parseCensus(const QStringList& arguments)
     if (parser.isSet(VersionOption)) {
         return VersionRequest{};
     }
-    CensusRequest request{parser.positionalArguments(), parser.isSet(all)};
+    const auto tile = tileOption(parser);
+    if (const auto* error = std::get_if<UsageError>(&tile)) {
+        return *error;
+    }
+    CensusRequest request{parser.positionalArguments(), parser.isSet(all), std::get<TilePlace>(tile)};
     if (request.files.isEmpty()) {
         return UsageError(QStringLiteral("census needs at least one file"));
+    }
+    if (request.allColors && parser.isSet(TileOption)) {
+        return UsageError(QStringLiteral("--all and --tile cannot be given together"));
     }
     return request;
 }
@@ -132,12 +186,13 @@ Invocation parseCommandLine(const QStringList& arguments)
 QString usageText()
 {
     return QStringLiteral(
-        "Usage: tintora [FILE]\n"
+        "Usage: tintora [FILE [--tile COL,ROW]]\n"
         "       tintora recolor RECIPE FILE... (-o DIR | --in-place) [--jobs N] [--dry-run]\n"
-        "       tintora census FILE... [--all]\n"
+        "       tintora census FILE... [--all | --tile COL,ROW]\n"
         "       tintora --help | --version\n"
         "\n"
         "Without a mode, opens the window, with FILE loaded when one is given.\n"
+        "  --tile COL,ROW    load the tile at column COL, row ROW (from 0 at the top left)\n"
         "\n"
         "recolor applies a recipe's rules to every pixel of each FILE:\n"
         "  -o, --output DIR  write each picture into DIR (made when missing) under its own name\n"
@@ -147,6 +202,7 @@ QString usageText()
         "\n"
         "census prints the color rows of each FILE's top-left tile:\n"
         "  --all             every color of the whole picture instead\n"
+        "  --tile COL,ROW    the rows of the tile at column COL, row ROW instead\n"
         "\n"
         "  -h, --help        print this help\n"
         "  -v, --version     print the version\n"

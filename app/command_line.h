@@ -14,6 +14,7 @@ namespace tintora {
 
 struct WindowRequest {
     std::optional<QString> file;  // loaded at start as the Load button would
+    TilePlace tile;               // which tile of it
 };
 
 struct HelpRequest {};

@@ -32,7 +32,7 @@ int runWindow(int argc, char** argv, const tintora::WindowRequest& request)
     QApplication app(argc, argv);
     fonts.join();
     tintora::setUpApplication(app);
-    tintora::startWindow(request.file);
+    tintora::startWindow(request.file, request.tile);
     const int status = app.exec();
     // A picture read given up may still be running; it is not waited for.
     if (tintora::pictureReadsRunning()) {

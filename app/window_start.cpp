@@ -6,13 +6,13 @@
 
 namespace tintora {
 
-frmMain* startWindow(const std::optional<QString>& file)
+frmMain* startWindow(const std::optional<QString>& file, TilePlace tile)
 {
     auto* window = new frmMain;
     window->show();
     if (file) {
         // After the first paint, so a message about the file has its window behind it.
-        QTimer::singleShot(0, window, [window, name = *file] { window->loadTileNamed(name); });
+        QTimer::singleShot(0, window, [window, name = *file, tile] { window->loadTileNamed(name, tile); });
     }
     return window;
 }

@@ -41,7 +41,7 @@ void appendRow(QByteArray& text, const CensusRow& row)
     text.append('\n');
 }
 
-// The rows as the window shows them for the top-left tile.
+// The rows as the window shows them for the tile.
 QByteArray tileCensusText(const QImage& picture)
 {
     const ColorCensus census = takeColorCensus(topLeftTile(picture));
@@ -77,9 +77,9 @@ int runCensus(const CensusRequest& request)
     bool first = true;
     for (const QString& name : request.files) {
         // The rows need only the top-left tile, which a big picture gives far sooner than all of it.
-        const PictureExtent extent = request.allColors ? PictureExtent::Whole : PictureExtent::TopLeftTile;
-        const PictureLoad load =
-            readWithin<PictureLoad>(name, PictureReadTimeLimit, [name, extent] { return loadPictureFile(name, extent); });
+        const PictureLoad load = readWithin<PictureLoad>(name, PictureReadTimeLimit, [name, &request] {
+            return request.allColors ? loadPictureFile(name, PictureExtent::Whole) : loadPictureTile(name, request.tile);
+        });
         if (!load) {
             console.error(loadFaultText(load.fault()));
             anyFailed = true;

@@ -1,6 +1,8 @@
 #pragma once
 // `tintora census`: the color rows of pictures as plain text.
 
+#include "pictures/picture_tile.h"
+
 #include <QStringList>
 
 namespace tintora {
@@ -8,6 +10,7 @@ namespace tintora {
 struct CensusRequest {
     QStringList files;
     bool allColors = false;  // every color of the whole picture, not the top-left tile's rows
+    TilePlace tile;          // the tile whose rows are printed
 };
 
 // Prints each file's census on standard output and each failure on standard error.

@@ -5,6 +5,7 @@
 #include "engine/tile_model.h"
 #include "platform/control_table.h"
 #include "platform/form_window.h"
+#include "pictures/picture_tile.h"
 
 #include <QString>
 
@@ -60,8 +61,8 @@ public:
     PictureSurface* picNewTiles() const { return m_picNewTiles; }
 
     // The load after the dialog: reads the file first and, when it cannot, reports why and
-    // changes nothing. True when the tile was loaded.
-    bool loadTileNamed(const QString& name);
+    // changes nothing. True when the tile was loaded. Any tile of a sheet loads the same way.
+    bool loadTileNamed(const QString& name, TilePlace place = {});
     // Writes the working tile as a BMP; a failure is reported and changes nothing.
     bool saveTileNamed(const QString& name);
 

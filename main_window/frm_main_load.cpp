@@ -33,11 +33,11 @@ void frmMain::cmdLoad_Click()
     }
 }
 
-bool frmMain::loadTileNamed(const QString& name)
+bool frmMain::loadTileNamed(const QString& name, TilePlace place)
 {
     // Read before anything changes, so an unreadable file leaves the window as it was, and off
     // this thread, so a slow picture neither freezes the window nor holds up Exit.
-    const std::optional<PictureLoad> read = readPictureTileWaiting(name, m_cmdExit);
+    const std::optional<PictureLoad> read = readPictureTileWaiting(name, m_cmdExit, place);
     if (!read) {
         return false;  // the program is ending
     }

@@ -33,6 +33,7 @@ QString reasonText(const PictureFault& fault)
         return QStringLiteral("it is a kind of BMP file that cannot be read: unsupported %1.").arg(fault.detail);
     case PictureFaultKind::TooSlow:
         return QStringLiteral("it takes too long to read (given up after %1 seconds).").arg(fault.detail);
+    case PictureFaultKind::TileOutside: return QStringLiteral("it has no tile %1.").arg(fault.detail);
     case PictureFaultKind::FolderMissing: return QStringLiteral("the folder does not exist.");
     case PictureFaultKind::WriteProtected:
         return QStringLiteral("the file is write-protected (permission denied).");

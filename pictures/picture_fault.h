@@ -24,6 +24,7 @@ enum class PictureFaultKind {
     Damaged,            // detail: what is wrong with the file
     UnsupportedBmp,     // detail: which kind of BMP file, e.g. "compression (Huffman 1D)"
     TooSlow,            // detail: the seconds the read was given before it was given up
+    TileOutside,        // detail: which tile, and the picture's size in tiles
     FolderMissing,      // the folder to save into does not exist
     WriteProtected,     // the file to replace may not be written
     DanglingLink,       // a symbolic link to a file that does not exist

@@ -27,9 +27,11 @@ namespace tintora {
 
 namespace {
 
+constexpr int Unbounded = std::numeric_limits<int>::max();
+
 QSize cornerOf(PictureExtent extent)
 {
-    const int side = extent == PictureExtent::TopLeftTile ? TileSize : std::numeric_limits<int>::max();
+    const int side = extent == PictureExtent::TopLeftTile ? TileSize : Unbounded;
     return {side, side};
 }
 
@@ -135,7 +137,7 @@ QByteArray suffixFormat(const QString& name)
     return QImageReader::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
 }
 
-StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& format, PictureExtent extent)
+StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& format, QSize corner)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -146,11 +148,11 @@ StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& forma
                      QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()));
     }
     // Qt's PNG reader cannot clip: it would decode the whole picture for its corner.
-    if (format == "png" && extent == PictureExtent::TopLeftTile) {
-        const Result<QImage, QString> tile = readPngTopLeft(bytes, cornerOf(extent));
+    if (format == "png" && (corner.width() < Unbounded || corner.height() < Unbounded)) {
+        const Result<QImage, QString> tile = readPngTopLeft(bytes, corner);
         return tile ? StoredLoad(StoredPicture{*tile, format}) : fault(PictureFaultKind::Damaged, name, tile.fault());
     }
-    const QImage image = readTopLeft(reader, cornerOf(extent));
+    const QImage image = readTopLeft(reader, corner);
     if (image.isNull()) {
         return fault(PictureFaultKind::Damaged, name, reader.errorString());
     }
@@ -159,31 +161,31 @@ StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& forma
 
 // The content decides; where it names no format that reads, the suffix is tried too. A TGA
 // has no signature, and Qt takes one in memory for an icon.
-StoredLoad decodeOtherFormat(const QString& name, const QByteArray& bytes, PictureExtent extent)
+StoredLoad decodeOtherFormat(const QString& name, const QByteArray& bytes, QSize corner)
 {
     const QByteArray content = contentFormat(bytes);
     std::optional<StoredLoad> byContent;
     if (isOtherFormat(content)) {
-        byContent = readAs(name, bytes, content, extent);
+        byContent = readAs(name, bytes, content, corner);
         if (byContent->ok() || byContent->fault().kind != PictureFaultKind::Damaged) {
             return *byContent;
         }
     }
     const QByteArray suffix = suffixFormat(name);
     if (isOtherFormat(suffix) && suffix != content) {
-        if (StoredLoad bySuffix = readAs(name, bytes, suffix, extent); bySuffix) {
+        if (StoredLoad bySuffix = readAs(name, bytes, suffix, corner); bySuffix) {
             return bySuffix;
         }
     }
     return byContent ? *byContent : StoredLoad(fault(PictureFaultKind::NotPicture, name));
 }
 
-StoredLoad decodePicture(const QString& name, const QByteArray& bytes, PictureExtent extent)
+StoredLoad decodePicture(const QString& name, const QByteArray& bytes, QSize corner)
 {
     if (!looksLikeBmp(bytes)) {
-        return decodeOtherFormat(name, bytes, extent);
+        return decodeOtherFormat(name, bytes, corner);
     }
-    const BmpDecode decoded = decodeBmpTopLeft(bytes, cornerOf(extent));
+    const BmpDecode decoded = decodeBmpTopLeft(bytes, corner);
     if (!decoded) {
         return bmpFault(name, decoded.fault());
     }
@@ -203,6 +205,20 @@ PictureLoad loadPictureFile(const QString& name, PictureExtent extent)
 
 StoredLoad readStoredPicture(const QString& name, PictureExtent extent)
 {
+    return readStoredCorner(name, cornerOf(extent));
+}
+
+PictureLoad loadPictureCorner(const QString& name, QSize corner)
+{
+    const StoredLoad stored = readStoredCorner(name, corner);
+    if (!stored) {
+        return stored.fault();
+    }
+    return opaqueRgb32(stored->picture);
+}
+
+StoredLoad readStoredCorner(const QString& name, QSize corner)
+{
     if (name.isEmpty()) {
         return fault(PictureFaultKind::NoName, name);
     }
@@ -217,7 +233,7 @@ StoredLoad readStoredPicture(const QString& name, PictureExtent extent)
     if (!bytes) {
         return bytes.fault();
     }
-    StoredLoad decoded = decodePicture(name, *bytes, extent);
+    StoredLoad decoded = decodePicture(name, *bytes, corner);
     // What was decoded held zeros for the part another program cut off meanwhile.
     if (fileBytesCut(file)) {
         return fault(PictureFaultKind::Damaged, name, QStringLiteral("it was cut short while it was read"));

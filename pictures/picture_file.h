@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace tintora {
@@ -37,6 +38,11 @@ using StoredLoad = Result<StoredPicture, PictureFault>;
 
 // Reads a picture with the same checks and bounds as loadPictureFile, keeping its pixel format.
 StoredLoad readStoredPicture(const QString& name, PictureExtent extent = PictureExtent::Whole);
+
+// The top-left `corner` of a picture, or all of it where it is smaller, with the same checks and
+// bounds; only as much is decoded as the corner needs.
+PictureLoad loadPictureCorner(const QString& name, QSize corner);
+StoredLoad readStoredCorner(const QString& name, QSize corner);
 
 // Writes a 24-bit uncompressed BMP atomically; on failure an existing file is left untouched.
 PictureSave savePictureFile(const QImage& picture, const QString& name);

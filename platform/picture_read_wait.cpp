@@ -49,11 +49,11 @@ struct Handover {
     }
 };
 
-void startReading(const std::shared_ptr<Handover>& handover, const QString& name)
+void startReading(const std::shared_ptr<Handover>& handover, const QString& name, TilePlace place)
 {
     PictureReader reader = pictureReader();
     if (!reader) {
-        reader = [](const QString& file) { return loadPictureFile(file, PictureExtent::TopLeftTile); };
+        reader = [place](const QString& file) { return loadPictureTile(file, place); };
     }
     ++readsRunning();
     std::thread([handover, reader = std::move(reader), name] {
@@ -138,11 +138,11 @@ PictureFault tooSlow(const QString& name, std::chrono::milliseconds limit)
 
 }  // namespace
 
-std::optional<PictureLoad> readPictureTileWaiting(const QString& name, const QWidget* stillUsable)
+std::optional<PictureLoad> readPictureTileWaiting(const QString& name, const QWidget* stillUsable, TilePlace place)
 {
     const std::chrono::milliseconds limit = timeLimit().count() > 0 ? timeLimit() : DefaultTimeLimit;
     auto handover = std::make_shared<Handover>();
-    startReading(handover, name);
+    startReading(handover, name, place);
     if (!handover->done()) {
         const InputHold hold(stillUsable);
         QEventLoop loop;

@@ -52,6 +52,20 @@ TEST_F(CensusTest, ASmallPictureCountsTheGreyBackgroundAndManyColorsGiveOtherCol
     EXPECT_EQ(lines[11], "1024\tTOTAL");
 }
 
+TEST_F(CensusTest, ATileOfASheetGivesItsRowsAndOneOutsideNamesTheSheetsSizeInTiles)
+{
+    // 70 x 40: tile 2,0 is 6 pixels wide and the rest of it grey, as a small picture's tile is.
+    write(pictureOf(70, 40, [](int x, int y) { return x >= 64 && y < 8 ? Brick : Sand; }), "sheet.bmp");
+    const ProcessRun run = census({"sheet.bmp", "--tile", "2,0"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "832\t191,191,191\n144\t200,190,170\n48\t170,60,40\n0\tOther Colors\n1024\tTOTAL\n");
+
+    const ProcessRun outside = census({"sheet.bmp", "--tile", "0,2"});
+    EXPECT_EQ(outside.exitCode, 1);
+    EXPECT_EQ(outside.out, "");
+    EXPECT_EQ(outside.err, "tintora: Cannot load \"sheet.bmp\": it has no tile at column 0, row 2: the picture is 3 x 2 tiles.\n");
+}
+
 TEST_F(CensusTest, SeveralFilesAreHeadedAndOneThatCannotBeReadIsNamed)
 {
     write(pictureOf(32, 32, [](int, int) { return Brick; }), "a.bmp");

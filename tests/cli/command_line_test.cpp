@@ -42,6 +42,11 @@ TEST(ParseCommandLine, ChoosesTheWindowOrAMode)
     EXPECT_FALSE(inPlace.outputDir);
     EXPECT_EQ(inPlace.jobs, 0);
     EXPECT_TRUE(std::get<RecolorRequest>(parseCommandLine(words("recolor r.txt a.bmp --dry-run"))).dryRun);
+    const auto tile = std::get<WindowRequest>(parseCommandLine(words("sheet.png --tile 3,12")));
+    EXPECT_EQ(tile.file, QStringLiteral("sheet.png"));
+    EXPECT_EQ(tile.tile, (TilePlace{3, 12}));
+    EXPECT_EQ(std::get<WindowRequest>(parseCommandLine(words("sheet.png"))).tile, TilePlace{});
+    EXPECT_EQ(std::get<CensusRequest>(parseCommandLine(words("census a.bmp --tile=0,7"))).tile, (TilePlace{0, 7}));
     // A file may be named like a mode when it is not the first word.
     EXPECT_EQ(std::get<WindowRequest>(parseCommandLine(words("./census"))).file, QStringLiteral("./census"));
 }
@@ -59,6 +64,15 @@ TEST(ParseCommandLine, RefusesWrongCommandLinesWithOneReason)
         {"census", "census needs at least one file"},
         {"census a.bmp --in-place", "Unknown option 'in-place'."},
         {"recolor r.txt", "recolor needs a recipe and at least one file"},
+        {"--tile 1,1", "--tile needs a file"},
+        {"a.png --tile", "Missing value after '--tile'."},
+        {"a.png --tile 1", "--tile needs COL,ROW, two whole numbers from 0, not \"1\""},
+        {"a.png --tile -1,0", "--tile needs COL,ROW, two whole numbers from 0, not \"-1,0\""},
+        {"a.png --tile 1,+2", "--tile needs COL,ROW, two whole numbers from 0, not \"1,+2\""},
+        {"a.png --tile 1,2,3", "--tile needs COL,ROW, two whole numbers from 0, not \"1,2,3\""},
+        {"a.png --tile 99999999999,0", "--tile needs COL,ROW, two whole numbers from 0, not \"99999999999,0\""},
+        {"a.png --tile 1,1 --tile 2,2", "--tile can be given only once"},
+        {"census a.png --all --tile 1,1", "--all and --tile cannot be given together"},
         {"recolor r.txt a.bmp", "recolor needs -o DIR or --in-place"},
         {"recolor r.txt a.bmp -o out --in-place", "-o and --in-place cannot be given together"},
         {"recolor r.txt a.bmp -o", "Missing value after '-o'."},
@@ -85,12 +99,12 @@ TEST(TintoraProcess, PrintsHelpVersionAndUsageErrors)
 {
     const QTemporaryDir dir;
     const ProcessCase cases[] = {
-        {"--help", 0, "Usage: tintora [FILE]\n", ""},
+        {"--help", 0, "Usage: tintora [FILE [--tile COL,ROW]]\n", ""},
         {"--version", 0, "tintora " TINTORA_VERSION "\n", ""},
         {"-v", 0, "tintora " TINTORA_VERSION "\n", ""},
-        {"--bogus", 2, "", "tintora: Unknown option 'bogus'.\nUsage: tintora [FILE]\n"},
-        {"a.bmp b.bmp", 2, "", "tintora: only one file can be opened, but 2 were given\nUsage: tintora [FILE]\n"},
-        {"recolor r.txt a.bmp", 2, "", "tintora: recolor needs -o DIR or --in-place\nUsage: tintora [FILE]\n"},
+        {"--bogus", 2, "", "tintora: Unknown option 'bogus'.\nUsage: tintora [FILE [--tile COL,ROW]]\n"},
+        {"a.bmp b.bmp", 2, "", "tintora: only one file can be opened, but 2 were given\nUsage: tintora [FILE [--tile COL,ROW]]\n"},
+        {"recolor r.txt a.bmp", 2, "", "tintora: recolor needs -o DIR or --in-place\nUsage: tintora [FILE [--tile COL,ROW]]\n"},
     };
     for (const ProcessCase& c : cases) {
         SCOPED_TRACE(c.arguments);

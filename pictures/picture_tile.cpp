@@ -1,0 +1,69 @@
+#include "pictures/picture_tile.h"
+
+#include "engine/tile.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tintora {
+
+namespace {
+
+int clampedSide(qint64 side)
+{
+    return static_cast<int>(std::min<qint64>(side, std::numeric_limits<int>::max()));
+}
+
+// The corner of the picture that holds the whole tile.
+QSize cornerTo(TilePlace place)
+{
+    return {clampedSide((qint64{place.column} + 1) * TileSize), clampedSide((qint64{place.row} + 1) * TileSize)};
+}
+
+QString outsideDetail(TilePlace place, QSize size)
+{
+    const QSize tiles = tileCount(size);
+    return QStringLiteral("at column %1, row %2: the picture is %3 x %4 tiles")
+        .arg(place.column)
+        .arg(place.row)
+        .arg(tiles.width())
+        .arg(tiles.height());
+}
+
+}  // namespace
+
+QRect tileRect(TilePlace place)
+{
+    const QSize corner = cornerTo(place);
+    return QRect(QPoint(corner.width() - TileSize, corner.height() - TileSize), QSize(TileSize, TileSize));
+}
+
+QSize tileCount(QSize size)
+{
+    return {(size.width() + TileSize - 1) / TileSize, (size.height() + TileSize - 1) / TileSize};
+}
+
+PictureLoad loadPictureTile(const QString& name, TilePlace place)
+{
+    const QSize corner = cornerTo(place);
+    const PictureLoad read = loadPictureCorner(name, corner);
+    if (!read) {
+        return read;
+    }
+    const QRect piece = tileRect(place) & read->rect();
+    if (!piece.isEmpty()) {
+        return piece == read->rect() ? *read : read->copy(piece);
+    }
+    // A side the corner reached may run on; only the whole picture tells how far.
+    QSize size = read->size();
+    if (size.width() >= corner.width() || size.height() >= corner.height()) {
+        const PictureLoad whole = loadPictureFile(name, PictureExtent::Whole);
+        if (!whole) {
+            return whole;
+        }
+        size = whole->size();
+    }
+    return PictureFault{PictureFaultKind::TileOutside, name, outsideDetail(place, size)};
+}
+
+}  // namespace tintora
