@@ -9,6 +9,7 @@ namespace {
 
 const QString Census = QStringLiteral("census");
 const QString Recolor = QStringLiteral("recolor");
+const QString Recipe = QStringLiteral("recipe");
 
 const QCommandLineOption TileOption(QStringLiteral("tile"), QString(), QStringLiteral("COL,ROW"));
 const QCommandLineOption HelpOption({QStringLiteral("h"), QStringLiteral("help")}, QString());
@@ -169,6 +170,41 @@ Invocation parseRecolor(const QStringList& arguments)
     return request;
 }
 
+Invocation parseRecipe(const QStringList& arguments)
+{
+    const QCommandLineOption learn(QStringLiteral("learn"), QString());
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("RECIPE"));
+    QCommandLineParser parser;
+    if (auto error = parseWith(parser, arguments, {learn, output})) {
+        return *error;
+    }
+    if (parser.isSet(HelpOption)) {
+        return HelpRequest{};
+    }
+    if (parser.isSet(VersionOption)) {
+        return VersionRequest{};
+    }
+    const QStringList files = parser.positionalArguments();
+    RecipeRequest request;
+    request.learn = parser.isSet(learn);
+    if (files.size() != 2) {
+        return UsageError(request.learn ? QStringLiteral("recipe --learn needs two pictures, BEFORE and AFTER")
+                                        : QStringLiteral("recipe needs two palettes, FROM and TO"));
+    }
+    request.from = files[0];
+    request.to = files[1];
+    if (parser.values(output).size() > 1) {
+        return UsageError(QStringLiteral("-o can be given only once"));
+    }
+    if (parser.isSet(output)) {
+        request.output = parser.value(output);
+        if (request.output->isEmpty()) {
+            return UsageError(QStringLiteral("-o needs a recipe file name"));
+        }
+    }
+    return request;
+}
+
 }  // namespace
 
 Invocation parseCommandLine(const QStringList& arguments)
@@ -180,6 +216,9 @@ Invocation parseCommandLine(const QStringList& arguments)
     if (!arguments.isEmpty() && arguments.front() == Recolor) {
         return parseRecolor(arguments);
     }
+    if (!arguments.isEmpty() && arguments.front() == Recipe) {
+        return parseRecipe(arguments);
+    }
     return parseWindow(QStringList{QStringLiteral("tintora")} + arguments);
 }
 
@@ -189,6 +228,8 @@ QString usageText()
         "Usage: tintora [FILE [--tile COL,ROW]]\n"
         "       tintora recolor RECIPE FILE... (-o DIR | --in-place) [--jobs N] [--dry-run]\n"
         "       tintora census FILE... [--all | --tile COL,ROW]\n"
+        "       tintora recipe FROM TO [-o RECIPE]\n"
+        "       tintora recipe --learn BEFORE AFTER [-o RECIPE]\n"
         "       tintora --help | --version\n"
         "\n"
         "Without a mode, opens the window, with FILE loaded when one is given.\n"
@@ -203,6 +244,11 @@ QString usageText()
         "census prints the color rows of each FILE's top-left tile:\n"
         "  --all             every color of the whole picture instead\n"
         "  --tile COL,ROW    the rows of the tile at column COL, row ROW instead\n"
+        "\n"
+        "recipe pairs the colors of palette FROM with those of palette TO, entry by entry\n"
+        "(GIMP, hex, JASC or RIFF, Paint.NET, or a picture), and prints the recipe:\n"
+        "  --learn           learn it instead from the pictures BEFORE and AFTER a recolor\n"
+        "  -o, --output RECIPE  write it into RECIPE instead\n"
         "\n"
         "  -h, --help        print this help\n"
         "  -v, --version     print the version\n"

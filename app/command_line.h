@@ -2,6 +2,7 @@
 // What the command line asks for: the window, a command-line mode, the help or the version.
 
 #include "cli/census_mode.h"
+#include "cli/recipe_mode.h"
 #include "cli/recolor_mode.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ struct UsageError {
     QString reason;
 };
 
-using Invocation = std::variant<WindowRequest, CensusRequest, RecolorRequest, HelpRequest, VersionRequest, UsageError>;
+using Invocation = std::variant<WindowRequest, CensusRequest, RecolorRequest, RecipeRequest, HelpRequest, VersionRequest, UsageError>;
 
 // Reads the arguments after the program name.
 Invocation parseCommandLine(const QStringList& arguments);

@@ -62,6 +62,10 @@ int main(int argc, char** argv)
                 QCoreApplication app(argc, argv);
                 return tintora::runRecolor(r);
             },
+            [&](const tintora::RecipeRequest& r) {
+                QCoreApplication app(argc, argv);
+                return tintora::runRecipe(r);
+            },
             [](const tintora::HelpRequest&) {
                 print(stdout, tintora::usageText());
                 return 0;

@@ -1,5 +1,7 @@
 #include "engine/palette_formats.h"
 
+#include "engine/text.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -59,13 +61,9 @@ std::vector<std::string_view> fieldsOf(std::string_view text)
     return fields;
 }
 
-// The line as a fault quotes it: short, and with control bytes shown as '?'.
 std::string quoted(std::string_view text)
 {
-    constexpr std::size_t Shown = 40;
-    std::string shown(text.substr(0, Shown));
-    std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
-    return "\"" + shown + (text.size() > Shown ? "...\"" : "\"");
+    return "\"" + shortenedForMessage(text) + "\"";
 }
 
 PaletteFault notAColor(const Line& line, std::string_view shape)

@@ -177,15 +177,17 @@ RecipeRead readRecipe(std::string_view text)
     return rules;
 }
 
+std::string recipeColorText(ColorValue color)
+{
+    const ColorComponents c = splitColor(color);
+    return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+}
+
 std::string recipeText(std::span<const ConversionRule> rules)
 {
     std::string text = std::string(Header) + " " + std::to_string(RecipeVersion) + "\n";
-    const auto colorText = [](ColorValue color) {
-        const ColorComponents c = splitColor(color);
-        return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
-    };
     for (const ConversionRule& rule : rules) {
-        text += colorText(rule.oldColor) + " -> " + colorText(rule.newColor) + "\n";
+        text += recipeColorText(rule.oldColor) + " -> " + recipeColorText(rule.newColor) + "\n";
     }
     return text;
 }

@@ -27,6 +27,9 @@ using RecipeRead = Result<std::vector<ConversionRule>, RecipeFault>;
 // The rules in file order, or the first fault; a recipe with any fault is refused whole.
 RecipeRead readRecipe(std::string_view text);
 
+// "R,G,B", a color as a rule writes it.
+std::string recipeColorText(ColorValue color);
+
 // The header and one line per rule, in order; readRecipe gives the same rules back.
 std::string recipeText(std::span<const ConversionRule> rules);
 

@@ -47,6 +47,15 @@ TEST(ParseCommandLine, ChoosesTheWindowOrAMode)
     EXPECT_EQ(tile.tile, (TilePlace{3, 12}));
     EXPECT_EQ(std::get<WindowRequest>(parseCommandLine(words("sheet.png"))).tile, TilePlace{});
     EXPECT_EQ(std::get<CensusRequest>(parseCommandLine(words("census a.bmp --tile=0,7"))).tile, (TilePlace{0, 7}));
+
+    const auto paired = std::get<RecipeRequest>(parseCommandLine(words("recipe a.gpl b.hex")));
+    EXPECT_EQ(paired.from, QStringLiteral("a.gpl"));
+    EXPECT_EQ(paired.to, QStringLiteral("b.hex"));
+    EXPECT_FALSE(paired.learn);
+    EXPECT_FALSE(paired.output);
+    const auto learned = std::get<RecipeRequest>(parseCommandLine(words("recipe --learn old.png new.png -o r.tintora-recipe")));
+    EXPECT_TRUE(learned.learn);
+    EXPECT_EQ(learned.output, QStringLiteral("r.tintora-recipe"));
     // A file may be named like a mode when it is not the first word.
     EXPECT_EQ(std::get<WindowRequest>(parseCommandLine(words("./census"))).file, QStringLiteral("./census"));
 }
@@ -78,6 +87,9 @@ TEST(ParseCommandLine, RefusesWrongCommandLinesWithOneReason)
         {"recolor r.txt a.bmp -o", "Missing value after '-o'."},
         {"recolor r.txt a.bmp -o a -o b", "-o can be given only once"},
         {"recolor r.txt a.bmp --in-place --jobs 0", "--jobs needs a whole number of at least 1, not \"0\""},
+        {"recipe a.gpl", "recipe needs two palettes, FROM and TO"},
+        {"recipe --learn a.png b.png c.png", "recipe --learn needs two pictures, BEFORE and AFTER"},
+        {"recipe a.gpl b.gpl -o a -o b", "-o can be given only once"},
         {"recolor r.txt a.bmp --in-place --jobs many", "--jobs needs a whole number of at least 1, not \"many\""},
     };
     for (const UsageCase& c : cases) {
