@@ -1,6 +1,7 @@
 // Starts Tintora: the window, or a command-line mode when the arguments name one.
 
 #include "app/command_line.h"
+#include "app/display_check.h"
 #include "app/window_start.h"
 #include "platform/application.h"
 #include "platform/font_config_start.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QProcessEnvironment>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,11 @@ void print(std::FILE* stream, const QString& text)
 
 int runWindow(int argc, char** argv, const tintora::WindowRequest& request)
 {
+    // Qt would abort with a message of its own; say what works without a display instead.
+    if (tintora::displayMissing(QProcessEnvironment::systemEnvironment())) {
+        print(stderr, tintora::noDisplayText() + QLatin1Char('\n'));
+        return 1;
+    }
     tintora::preparePlatform();
     tintora::FontConfigStart fonts;
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -19,11 +20,17 @@ struct ProcessRun {
     QString err;
 };
 
+// This process's environment with no display to be had, and a platform that would abort for want of one.
+QProcessEnvironment displaylessEnvironment();
+
 // Runs tintora with the arguments in `workDir`, with no display to be had.
 ProcessRun runTintora(const QStringList& arguments, const QString& workDir);
+ProcessRun runTintora(const QStringList& arguments, const QString& workDir, const QProcessEnvironment& env);
 
 // The same process, started and left running, for tests that signal it.
 void startTintora(QProcess& process, const QStringList& arguments, const QString& workDir);
+void startTintora(QProcess& process, const QStringList& arguments, const QString& workDir,
+                  const QProcessEnvironment& env);
 
 // Writes a text file (a recipe) in the folder.
 void writeText(const QString& path, const QByteArray& text);
