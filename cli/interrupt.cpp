@@ -9,11 +9,9 @@ namespace {
 std::atomic<bool> g_interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler may only touch a lock-free flag");
 
-extern "C" void noteInterrupt(int signal)
+extern "C" void noteInterrupt(int)
 {
     g_interrupted.store(true);
-    // The next one is not caught: a user who presses Ctrl+C twice means it.
-    std::signal(signal, SIG_DFL);
 }
 
 }  // namespace

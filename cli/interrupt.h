@@ -4,7 +4,8 @@
 
 namespace tintora {
 
-// Catches SIGINT, SIGTERM and SIGHUP from now on; a second signal ends the process at once.
+// Catches SIGINT, SIGTERM and SIGHUP from now on. A second signal is caught too: ending the
+// process there would leave its temporary files behind, and the work stops soon anyway.
 void catchInterrupts();
 
 // True once one of those signals came.

@@ -79,6 +79,7 @@ private:
 
     int m_threadsPerFile = 1;
     std::atomic<int> m_recolored{0};
+    std::atomic<int> m_written{0};  // files replaced or made
     std::atomic<int> m_failed{0};
     std::atomic<std::int64_t> m_changed{0};
     std::vector<std::int64_t> m_changedOf;     // by file, until its write is settled
@@ -254,17 +255,24 @@ void RecolorRun::settled(int id, const PictureSave& saved)
         return fail(id, saveFaultText(saved.fault()));
     }
     ++m_recolored;
+    ++m_written;
     m_changed += m_changedOf[id];
 }
 
 int RecolorRun::finish()
 {
+    // Stops before the next rename by itself once interrupted; what is staged then is removed.
+    m_writer.finish();
+    m_writer.discard();
     if (interrupted()) {
-        m_writer.discard();
-        m_console.error(QStringLiteral("interrupted; unfinished files were removed"));
+        const int files = static_cast<int>(m_request.files.size());
+        const int written = m_written.load();
+        m_console.error(QStringLiteral("interrupted: %1 of %2 files were written, the other %3 were left as they were")
+                            .arg(written)
+                            .arg(files)
+                            .arg(files - written));
         return InterruptedExit;
     }
-    m_writer.finish();
     if (m_request.dryRun) {
         QByteArray out;
         for (const QStringList& lines : m_dryRunLines) {

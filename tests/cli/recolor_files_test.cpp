@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -156,6 +157,57 @@ TEST_F(RecolorFilesTest, AnInterruptLeavesNoPartialFile)
     EXPECT_LT(entriesOf(path("out")).size(), Files);
 }
 
+// Files are committed in rounds while the run goes on: an interrupt keeps every round already
+// renamed, and a second interrupt right after the first still leaves no temporary file.
+TEST_F(RecolorFilesTest, AnInterruptKeepsTheFinishedRoundsAndSaysWhatItKept)
+{
+    // Quick tiles first, then pictures slow enough to encode that a round is committed between
+    // them, one file at a time.
+    QStringList arguments{"swap.txt", "a.bmp", "b.bmp"};
+    writeTile("a.bmp");
+    writeTile("b.bmp");
+    const QImage noise = pictureOf(2500, 2500, [](int x, int y) {
+        const unsigned h = static_cast<unsigned>(x) * 2654435761u ^ static_cast<unsigned>(y) * 40503u;
+        return makeColor(h & 255, (h >> 8) & 255, (h >> 16) & 255);
+    });
+    ASSERT_TRUE(noise.save(path("slow0.png"), "PNG"));
+    constexpr int Slow = 8;
+    for (int i = 0; i < Slow; ++i) {
+        const QString name = QStringLiteral("slow%1.png").arg(i);
+        ASSERT_TRUE(i == 0 || QFile::copy(path("slow0.png"), path(name)));
+        arguments << name;
+    }
+    arguments << "-o" << "out" << "--jobs" << "1";
+    const int files = Slow + 2;
+
+    QProcess process;
+    startTintora(process, QStringList{"recolor"} + arguments, m_dir.path());
+    const auto finished = [&] { return entriesOf(path("out")).filter(QRegularExpression("^[^.]")); };
+    for (int i = 0; i < 5000 && finished().isEmpty() && process.state() == QProcess::Running; ++i) {
+        QThread::msleep(2);
+    }
+    ASSERT_FALSE(finished().isEmpty()) << "no round was committed while the run went on";
+    ASSERT_EQ(process.state(), QProcess::Running) << "the run ended before it could be interrupted";
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    QThread::msleep(50);
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+
+    const QStringList kept = entriesOf(path("out"));
+    EXPECT_EQ(kept, finished()) << "a temporary file was left";
+    EXPECT_TRUE(kept.contains("a.bmp") && kept.contains("b.bmp"));
+    EXPECT_LT(kept.size(), files);
+    EXPECT_TRUE(isSwapped("out/a.bmp"));
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(err.endsWith(QStringLiteral("tintora: interrupted: %1 of %2 files were written, the other %3 were left as they were\n")
+                                 .arg(kept.size())
+                                 .arg(files)
+                                 .arg(files - kept.size())))
+        << err.toStdString();
+}
+
 // What may be replaced when writing: what the window's save may, no more; a link's target rather
 // than the link; and the replaced file's permissions kept.
 class RecolorTargetsTest : public RecolorFilesTest {
@@ -262,6 +314,41 @@ TEST_F(RecolorTargetsTest, InPlaceOnALinkReplacesItsTargetAndKeepsTheLink)
     EXPECT_TRUE(isSwapped("elsewhere/a.bmp"));
     EXPECT_EQ(linkStatus("elsewhere/a.bmp").st_mode & 07777, 0640u);
     EXPECT_EQ(entriesOf(path("elsewhere")), QStringList{"a.bmp"});
+}
+
+TEST_F(RecolorTargetsTest, InPlaceAsRootKeepsTheOwnerAndGroupOfEachPicture)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to someone else";
+    }
+    constexpr unsigned Nobody = 65534;
+    writeTile("theirs.bmp");
+    ASSERT_EQ(::chown(native("theirs.bmp").constData(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chmod(native("theirs.bmp").constData(), 0644), 0);
+
+    const ProcessRun run = recolor({"swap.txt", "theirs.bmp", "--in-place"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(isSwapped("theirs.bmp"));
+    const struct stat st = linkStatus("theirs.bmp");
+    EXPECT_EQ(st.st_uid, Nobody);
+    EXPECT_EQ(st.st_gid, Nobody);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(RecolorTargetsTest, ALinkToNothingInTheOutputFolderIsRefusedAndKept)
+{
+    writeTile("a.bmp");
+    writeTile("b.bmp");
+    ASSERT_EQ(::symlink("../elsewhere/gone.bmp", native("out/a.bmp").constData()), 0);
+
+    const ProcessRun run = recolor({"swap.txt", "a.bmp", "b.bmp", "-o", "out"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("tintora: Cannot save \"out/a.bmp\": it is a symbolic link to a file that does not exist.\n"))
+        << run.err.toStdString();
+    EXPECT_TRUE(S_ISLNK(linkStatus("out/a.bmp").st_mode));
+    EXPECT_TRUE(isSwapped("out/b.bmp"));
+    EXPECT_EQ(entriesOf(path("out")), (QStringList{"a.bmp", "b.bmp"}));
+    EXPECT_TRUE(entriesOf(path("elsewhere")).isEmpty());
 }
 
 }  // namespace
