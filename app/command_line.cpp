@@ -95,8 +95,9 @@ Invocation parseWindow(const QStringList& arguments)
 Invocation parseCensus(const QStringList& arguments)
 {
     const QCommandLineOption all(QStringLiteral("all"), QString());
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("FORMAT"));
     QCommandLineParser parser;
-    if (auto error = parseWith(parser, arguments, {all, TileOption})) {
+    if (auto error = parseWith(parser, arguments, {all, TileOption, format})) {
         return *error;
     }
     if (parser.isSet(HelpOption)) {
@@ -115,6 +116,17 @@ Invocation parseCensus(const QStringList& arguments)
     }
     if (request.allColors && parser.isSet(TileOption)) {
         return UsageError(QStringLiteral("--all and --tile cannot be given together"));
+    }
+    if (parser.isSet(format)) {
+        const QString value = parser.value(format);
+        if (value != QStringLiteral("gpl") && value != QStringLiteral("hex")) {
+            return UsageError(QStringLiteral("--format needs gpl or hex, not \"%1\"").arg(value));
+        }
+        // A palette file holds one palette.
+        if (request.files.size() > 1) {
+            return UsageError(QStringLiteral("census --format %1 takes one file, but %2 were given").arg(value).arg(request.files.size()));
+        }
+        request.format = value == QStringLiteral("gpl") ? CensusFormat::Gimp : CensusFormat::Hex;
     }
     return request;
 }
@@ -227,7 +239,7 @@ QString usageText()
     return QStringLiteral(
         "Usage: tintora [FILE [--tile COL,ROW]]\n"
         "       tintora recolor RECIPE FILE... (-o DIR | --in-place) [--jobs N] [--dry-run]\n"
-        "       tintora census FILE... [--all | --tile COL,ROW]\n"
+        "       tintora census FILE... [--all | --tile COL,ROW] [--format gpl|hex]\n"
         "       tintora recipe FROM TO [-o RECIPE]\n"
         "       tintora recipe --learn BEFORE AFTER [-o RECIPE]\n"
         "       tintora --help | --version\n"
@@ -244,6 +256,7 @@ QString usageText()
         "census prints the color rows of each FILE's top-left tile:\n"
         "  --all             every color of the whole picture instead\n"
         "  --tile COL,ROW    the rows of the tile at column COL, row ROW instead\n"
+        "  --format gpl|hex  the rows' colors as a GIMP palette or as rrggbb lines (one FILE)\n"
         "\n"
         "recipe pairs the colors of palette FROM with those of palette TO, entry by entry\n"
         "(GIMP, hex, JASC or RIFF, Paint.NET, or a picture), and prints the recipe:\n"

@@ -4,8 +4,11 @@
 #include "cli/picture_colors.h"
 #include "cli/read_time_limit.h"
 #include "engine/census.h"
+#include "engine/palette.h"
 #include "pictures/picture_file.h"
 #include "pictures/tile_picture.h"
+
+#include <QFileInfo>
 
 #include <charconv>
 #include <cstdio>
@@ -68,6 +71,30 @@ QByteArray fullCensusText(const QImage& picture)
     return text;
 }
 
+// The colors of the rows, in their order, as a palette file; a GIMP palette is named after the picture.
+QByteArray paletteText(const QImage& picture, const CensusRequest& request, const QString& name)
+{
+    const std::vector<CensusRow> rows =
+        request.allColors ? countEveryColor(pictureColors(picture)) : takeColorCensus(topLeftTile(picture)).rows;
+    Palette colors;
+    colors.reserve(rows.size());
+    for (const CensusRow& row : rows) {
+        colors.push_back(row.color);
+    }
+    const std::string text = request.format == CensusFormat::Gimp
+                                 ? gimpPaletteText(QFileInfo(name).completeBaseName().toStdString(), colors)
+                                 : hexPaletteText(colors);
+    return QByteArray::fromStdString(text);
+}
+
+QByteArray censusText(const QImage& picture, const CensusRequest& request, const QString& name)
+{
+    if (request.format != CensusFormat::Rows) {
+        return paletteText(picture, request, name);
+    }
+    return request.allColors ? fullCensusText(picture) : tileCensusText(picture);
+}
+
 }  // namespace
 
 int runCensus(const CensusRequest& request)
@@ -91,7 +118,7 @@ int runCensus(const CensusRequest& request)
             text = (first ? QByteArray() : QByteArray("\n")) + "==> " + terminalBytes(name) + " <==\n";
         }
         first = false;
-        text += request.allColors ? fullCensusText(*load) : tileCensusText(*load);
+        text += censusText(*load, request, name);
         std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
     }
     std::fflush(stdout);

@@ -7,10 +7,14 @@
 
 namespace tintora {
 
+// How the census is printed: its rows, or their colors as a palette file.
+enum class CensusFormat { Rows, Gimp, Hex };
+
 struct CensusRequest {
     QStringList files;
     bool allColors = false;  // every color of the whole picture, not the top-left tile's rows
     TilePlace tile;          // the tile whose rows are printed
+    CensusFormat format = CensusFormat::Rows;
 };
 
 // Prints each file's census on standard output and each failure on standard error.

@@ -77,5 +77,26 @@ TEST_F(CensusTest, SeveralFilesAreHeadedAndOneThatCannotBeReadIsNamed)
     EXPECT_EQ(run.err, "tintora: Cannot load \"missing.bmp\": no such file.\n");
 }
 
+TEST_F(CensusTest, FormatPrintsTheRowsColorsAsAPaletteThatRecipeReadsBack)
+{
+    write(pictureOf(40, 40, [](int x, int y) { return x >= 32 ? 0 : (y < 10 ? Sand : Brick); }), "grass.v2.bmp");
+    const ProcessRun gimp = census({"--format", "gpl", "grass.v2.bmp"});
+    EXPECT_EQ(gimp.exitCode, 0) << gimp.err.toStdString();
+    EXPECT_EQ(gimp.out, "GIMP Palette\nName: grass.v2\n#\n170 60 40\n200 190 170\n");
+    const ProcessRun hex = census({"--format", "hex", "--all", "grass.v2.bmp"});
+    EXPECT_EQ(hex.out, "aa3c28\nc8beaa\n000000\n");
+
+    // Each palette reads back: the tile's two colors pair with the whole picture's first two.
+    writeText(m_dir.filePath("tile.gpl"), gimp.out.toUtf8());
+    writeText(m_dir.filePath("all.hex"), hex.out.toUtf8().replace("000000\n", ""));
+    const ProcessRun recipe = runTintora({"recipe", "tile.gpl", "all.hex"}, m_dir.path());
+    EXPECT_EQ(recipe.exitCode, 0) << recipe.err.toStdString();
+    EXPECT_EQ(recipe.out, "tintora-recipe 1\n");
+
+    const ProcessRun several = census({"--format", "gpl", "grass.v2.bmp", "grass.v2.bmp"});
+    EXPECT_EQ(several.exitCode, 2);
+    EXPECT_TRUE(several.err.startsWith("tintora: census --format gpl takes one file, but 2 were given\n"));
+}
+
 }  // namespace
 }  // namespace tintora::test

@@ -47,6 +47,9 @@ TEST(ParseCommandLine, ChoosesTheWindowOrAMode)
     EXPECT_EQ(tile.tile, (TilePlace{3, 12}));
     EXPECT_EQ(std::get<WindowRequest>(parseCommandLine(words("sheet.png"))).tile, TilePlace{});
     EXPECT_EQ(std::get<CensusRequest>(parseCommandLine(words("census a.bmp --tile=0,7"))).tile, (TilePlace{0, 7}));
+    EXPECT_EQ(std::get<CensusRequest>(parseCommandLine(words("census a.bmp --format gpl"))).format, CensusFormat::Gimp);
+    EXPECT_EQ(std::get<CensusRequest>(parseCommandLine(words("census a.bmp --all --format=hex"))).format, CensusFormat::Hex);
+    EXPECT_EQ(std::get<CensusRequest>(parseCommandLine(words("census a.bmp"))).format, CensusFormat::Rows);
 
     const auto paired = std::get<RecipeRequest>(parseCommandLine(words("recipe a.gpl b.hex")));
     EXPECT_EQ(paired.from, QStringLiteral("a.gpl"));
@@ -87,6 +90,9 @@ TEST(ParseCommandLine, RefusesWrongCommandLinesWithOneReason)
         {"recolor r.txt a.bmp -o", "Missing value after '-o'."},
         {"recolor r.txt a.bmp -o a -o b", "-o can be given only once"},
         {"recolor r.txt a.bmp --in-place --jobs 0", "--jobs needs a whole number of at least 1, not \"0\""},
+        {"census a.bmp --format png", "--format needs gpl or hex, not \"png\""},
+        {"census a.bmp b.bmp --format gpl", "census --format gpl takes one file, but 2 were given"},
+        {"census a.bmp b.bmp --format hex", "census --format hex takes one file, but 2 were given"},
         {"recipe a.gpl", "recipe needs two palettes, FROM and TO"},
         {"recipe --learn a.png b.png c.png", "recipe --learn needs two pictures, BEFORE and AFTER"},
         {"recipe a.gpl b.gpl -o a -o b", "-o can be given only once"},
