@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -71,5 +72,34 @@ struct Bmp24Rows {
 // The rows of the file whose first bytes are `head`, when it is such a BMP, within the size
 // limit, with every row's bytes within `fileSize`; nothing for any other file.
 std::optional<Bmp24Rows> bmp24RowsOf(QByteArrayView head, std::int64_t fileSize);
+
+// How a BMP file stores its pixels, for changing only the bytes of the colors that change.
+enum class BmpPixelKind {
+    Palette,  // 1, 4 or 8 bits a pixel, uncompressed or RLE: the colors are the palette's entries
+    Direct,   // 16, 24 or 32 bits a pixel, uncompressed: each pixel holds its color
+    Other,    // anything else: RLE24, embedded PNG or JPEG, 2 or 64 bits
+};
+
+struct BmpLayout {
+    BmpPixelKind kind = BmpPixelKind::Other;
+    int width = 0;
+    int height = 0;
+    bool topDown = false;
+    int bitCount = 0;
+    std::int64_t paletteOffset = 0;
+    int paletteEntrySize = 4;  // 3 for an OS/2 1.x file
+    int paletteEntries = 0;    // the entries the reader uses
+    std::int64_t pixelOffset = 0;
+    std::int64_t rowBytes = 0;  // of an uncompressed row, padding included
+    std::array<std::uint32_t, 3> masks{};  // red, green, blue of a Direct pixel of 16 or 32 bits
+};
+
+// The layout of a BMP file whose headers the reader accepts; for a Direct file every row lies
+// within the bytes. Nothing for any other file.
+std::optional<BmpLayout> bmpLayoutOf(QByteArrayView bytes);
+
+// The 16- or 32-bit pixel value that the reader shows exactly as `color`, or nothing when the
+// layout's masks cannot hold that color.
+std::optional<std::uint32_t> bmpPixelValueOf(const BmpLayout& layout, QRgb color);
 
 }  // namespace tintora

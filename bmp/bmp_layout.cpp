@@ -1,0 +1,85 @@
+#include "bmp/bmp.h"
+#include "bmp/bmp_bitfields.h"
+#include "bmp/bmp_header.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace tintora {
+namespace {
+
+int paletteEntryCount(const bmp::BmpHeader& header)
+{
+    if (header.bitCount > 8) {
+        return 0;
+    }
+    const std::int64_t named = header.colorsUsed != 0 ? header.colorsUsed : std::int64_t{1} << header.bitCount;
+    const std::int64_t room = (header.pixelOffset - header.paletteOffset) / header.paletteEntrySize;
+    return static_cast<int>(std::min({named, room, std::int64_t{256}}));
+}
+
+BmpPixelKind pixelKindOf(const bmp::BmpHeader& header)
+{
+    using bmp::Compression;
+    if (header.bitCount <= 8) {
+        const bool known = header.compression == Compression::None || header.compression == Compression::Rle8
+                        || header.compression == Compression::Rle4;
+        return known ? BmpPixelKind::Palette : BmpPixelKind::Other;
+    }
+    const bool plain = header.compression == Compression::None || header.compression == Compression::BitFields;
+    return plain && (header.bitCount == 16 || header.bitCount == 24 || header.bitCount == 32) ? BmpPixelKind::Direct
+                                                                                                : BmpPixelKind::Other;
+}
+
+}  // namespace
+
+std::optional<BmpLayout> bmpLayoutOf(QByteArrayView bytes)
+{
+    const auto read = bmp::readBmpHeader(bytes);
+    if (!read) {
+        return std::nullopt;
+    }
+    const bmp::BmpHeader& header = *read;
+    BmpLayout layout;
+    layout.kind = pixelKindOf(header);
+    layout.width = header.width;
+    layout.height = header.height;
+    layout.topDown = header.topDown;
+    layout.bitCount = header.bitCount;
+    layout.paletteOffset = header.paletteOffset;
+    layout.paletteEntrySize = header.paletteEntrySize;
+    layout.paletteEntries = paletteEntryCount(header);
+    layout.pixelOffset = header.pixelOffset;
+    layout.rowBytes = (std::int64_t{header.width} * header.bitCount + 31) / 32 * 4;
+    layout.masks = header.masks;
+    if (layout.kind == BmpPixelKind::Direct && layout.pixelOffset + layout.rowBytes * layout.height > bytes.size()) {
+        return std::nullopt;
+    }
+    return layout;
+}
+
+std::optional<std::uint32_t> bmpPixelValueOf(const BmpLayout& layout, QRgb color)
+{
+    std::uint32_t value = 0;
+    const int components[3] = {qRed(color), qGreen(color), qBlue(color)};
+    for (int c = 0; c < 3; ++c) {
+        const std::uint32_t mask = layout.masks[static_cast<std::size_t>(c)];
+        if (mask == 0) {
+            return std::nullopt;
+        }
+        const int shift = std::countr_zero(mask);
+        const std::uint64_t max = mask >> shift;
+        // A mask with gaps cannot be filled by a plain shift.
+        if ((max & (max + 1)) != 0) {
+            return std::nullopt;
+        }
+        const std::uint64_t channel = (std::uint64_t{static_cast<unsigned>(components[c])} * max + 127) / 255;
+        if (bmp::ChannelScale(mask).scale(static_cast<std::uint32_t>(channel << shift)) != components[c]) {
+            return std::nullopt;
+        }
+        value |= static_cast<std::uint32_t>(channel << shift);
+    }
+    return value;
+}
+
+}  // namespace tintora
