@@ -17,7 +17,7 @@ QString noDisplayText()
 {
     return QStringLiteral(
         "tintora: the window needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set; "
-        "recolor and census need none (see tintora --help)");
+        "recolor, census and recipe need none (see tintora --help)");
 }
 
 }  // namespace tintora

@@ -71,7 +71,7 @@ TEST(NoDisplay, TheWindowSaysItNeedsOneAndThatTheModesDoNot)
         EXPECT_EQ(run.err, noDisplayText() + QLatin1Char('\n'));
     }
     EXPECT_TRUE(noDisplayText().contains(QLatin1String("needs a display")));
-    EXPECT_TRUE(noDisplayText().contains(QLatin1String("recolor and census need none")));
+    EXPECT_TRUE(noDisplayText().contains(QLatin1String("recolor, census and recipe need none")));
     EXPECT_TRUE(test::entriesOf(dir.path()).isEmpty());
 }
 
