@@ -10,23 +10,6 @@
 namespace tintora {
 namespace {
 
-// Spaces and tabs between numbers; a carriage return of a Windows line end too.
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 struct Line {
     int number = 0;
     std::string_view text;  // trimmed

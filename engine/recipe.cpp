@@ -12,23 +12,6 @@ constexpr std::string_view Header = "tintora-recipe";
 constexpr std::string_view Arrow = "->";
 constexpr std::string_view RuleShape = "expected R,G,B -> R,G,B";
 
-// Spaces and tabs around numbers and the arrow; a carriage return of a Windows line end too.
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 bool allDigits(std::string_view text)
 {
     if (text.empty()) {
@@ -163,8 +146,9 @@ RecipeRead readRecipe(std::string_view text)
             readHeader(line, reader);
             continue;
         }
-        const std::string_view content = trimmed(line);
-        if (content.empty() || content.front() == '#') {
+        // A comment runs from '#' to the line's end, on a line of its own or after a rule.
+        const std::string_view content = trimmed(line.substr(0, line.find('#')));
+        if (content.empty()) {
             continue;
         }
         if (const std::optional<ConversionRule> rule = readRule(content, reader)) {
@@ -183,11 +167,15 @@ std::string recipeColorText(ColorValue color)
     return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
 }
 
-std::string recipeText(std::span<const ConversionRule> rules)
+std::string recipeText(std::span<const ConversionRule> rules, std::span<const int> pixelCounts)
 {
     std::string text = std::string(Header) + " " + std::to_string(RecipeVersion) + "\n";
-    for (const ConversionRule& rule : rules) {
-        text += recipeColorText(rule.oldColor) + " -> " + recipeColorText(rule.newColor) + "\n";
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        text += recipeColorText(rules[i].oldColor) + " -> " + recipeColorText(rules[i].newColor);
+        if (i < pixelCounts.size()) {
+            text += "  # " + std::to_string(pixelCounts[i]) + (pixelCounts[i] == 1 ? " pixel" : " pixels");
+        }
+        text += "\n";
     }
     return text;
 }

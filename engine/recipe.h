@@ -1,5 +1,6 @@
 #pragma once
-// Recipes: conversion rules kept as text, "tintora-recipe 1" then one `R,G,B -> R,G,B` a line.
+// Recipes: conversion rules kept as text, "tintora-recipe 1" then one `R,G,B -> R,G,B` a line,
+// each perhaps followed by a `#` comment.
 
 #include "conversion.h"
 #include "result.h"
@@ -30,7 +31,8 @@ RecipeRead readRecipe(std::string_view text);
 // "R,G,B", a color as a rule writes it.
 std::string recipeColorText(ColorValue color);
 
-// The header and one line per rule, in order; readRecipe gives the same rules back.
-std::string recipeText(std::span<const ConversionRule> rules);
+// The header and one line per rule, in order; readRecipe gives the same rules back. Rule i with
+// a pixel count ends in it as a comment: "0,0,0 -> 1,2,3  # 112 pixels".
+std::string recipeText(std::span<const ConversionRule> rules, std::span<const int> pixelCounts = {});
 
 }  // namespace tintora

@@ -7,6 +7,12 @@
 
 namespace tintora {
 
+// A space, a tab or a line-end character (LF, CR, VT, FF), as C's isspace has them.
+bool isBlank(char c);
+
+// The text without the blanks around it.
+std::string_view trimmed(std::string_view text);
+
 // Decimal text with no sign space, padding or leading zeros: "1024", "0", "255".
 std::string countText(int n);
 

@@ -82,8 +82,9 @@ public:
     void mnuApplyRules_Click();
     // Writes the checked rows that change their color as a recipe; a failure is reported.
     bool saveRulesNamed(const QString& name);
-    // Puts a recipe's new colors into the rows of its old colors, checked and previewed, and
-    // says how many rules found no row; a recipe that cannot be read is reported and changes nothing.
+    // Puts a recipe's new colors into the rows of its old colors, checked and previewed, and says
+    // how many rules found no row, apart by whether the tile has their color; a recipe that cannot
+    // be read is reported and changes nothing.
     bool applyRulesNamed(const QString& name);
 
 protected:

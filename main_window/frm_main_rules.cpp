@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QStringList>
 
 namespace tintora {
 
@@ -32,6 +33,24 @@ FileDialogRequest recipeDialog(FileDialogRequest::Purpose purpose, const QString
 QString rulesCount(int n)
 {
     return n == 1 ? QStringLiteral("1 rule") : QStringLiteral("%1 rules").arg(n);
+}
+
+// What applying a recipe found, said only when some rule did not reach a row: a color of the
+// tile under "Other Colors" is still a color of the tile, which recolor would change.
+QString appliedRulesText(const RulesApplied& applied)
+{
+    QStringList parts{rulesCount(applied.matchedRow) + QStringLiteral(" matched a row of this tile")};
+    if (const int n = applied.outsideRows; n > 0) {
+        parts << rulesCount(n) + (n == 1 ? QStringLiteral(" names a color of this tile that is not one of its ten "
+                                                          "rows, so it cannot be converted here")
+                                         : QStringLiteral(" name colors of this tile that are not among its ten "
+                                                          "rows, so they cannot be converted here"));
+    }
+    if (const int n = applied.notInTile; n > 0) {
+        parts << rulesCount(n) + (n == 1 ? QStringLiteral(" names no color of this tile")
+                                         : QStringLiteral(" name no color of this tile"));
+    }
+    return parts.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
 }  // namespace
@@ -94,7 +113,8 @@ void frmMain::mnuSaveRules_Click()
 
 bool frmMain::saveRulesNamed(const QString& name)
 {
-    const RecipeSave saved = saveRecipeFile(changingRules(m_model).rules, name);
+    const ChangingRules changing = changingRules(m_model);
+    const RecipeSave saved = saveRecipeFile(changing.rules, name, changing.pixelCounts);
     if (!saved) {
         showMessage(this, SaveRulesTitle, recipeSaveFaultText(saved.fault()));
         return false;
@@ -124,11 +144,8 @@ bool frmMain::applyRulesNamed(const QString& name)
         shown.chkColor()->setValue(1);
         cmdOK_Click(i);
     }
-    const int unmatched = applied.outsideRows + applied.notInTile;
-    if (unmatched > 0) {
-        showMessage(this, ApplyRulesTitle, QStringLiteral("%1 matched a color of this tile; %2 did not.")
-                                               .arg(rulesCount(applied.matchedRow))
-                                               .arg(unmatched));
+    if (applied.outsideRows + applied.notInTile > 0) {
+        showMessage(this, ApplyRulesTitle, appliedRulesText(applied));
     }
     return true;
 }

@@ -95,12 +95,12 @@ RecipeLoad loadRecipeFile(const QString& name)
     return std::move(read).value();
 }
 
-RecipeSave saveRecipeFile(std::span<const ConversionRule> rules, const QString& name)
+RecipeSave saveRecipeFile(std::span<const ConversionRule> rules, const QString& name, std::span<const int> pixelCounts)
 {
     if (name.isEmpty()) {
         return fault(NoName, name);
     }
-    const std::string text = recipeText(rules);
+    const std::string text = recipeText(rules, pixelCounts);
     const WriteResult written = writeFileAtomically(name, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     if (!written) {
         return saveFault(written.fault());

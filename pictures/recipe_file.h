@@ -39,8 +39,10 @@ using RecipeSave = Result<void, RecipeFileFault>;
 // Reads a recipe; one that cannot be read is refused whole, with the line and why. Never shows a message.
 RecipeLoad loadRecipeFile(const QString& name);
 
-// Writes the rules as a recipe atomically; on failure an existing file is left untouched.
-RecipeSave saveRecipeFile(std::span<const ConversionRule> rules, const QString& name);
+// Writes the rules as a recipe atomically, each with its pixel count as a comment where one is
+// given (recipeText); on failure an existing file is left untouched.
+RecipeSave saveRecipeFile(std::span<const ConversionRule> rules, const QString& name,
+                          std::span<const int> pixelCounts = {});
 
 // "Cannot read the recipe "NAME": WHY" / "Cannot save "NAME": WHY".
 QString recipeLoadFaultText(const RecipeFileFault& fault);

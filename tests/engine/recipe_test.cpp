@@ -40,6 +40,9 @@ TEST(ReadRecipe, ReadsGoodRecipes)
         {"same old color twice kept in order", "tintora-recipe 1\n1,2,3 -> 4,5,6\n1,2,3 -> 7,8,9\n",
          {{makeColor(1, 2, 3), makeColor(4, 5, 6)}, {makeColor(1, 2, 3), makeColor(7, 8, 9)}}},
         {"header with spaces", "  tintora-recipe   1  \n", {}},
+        {"a comment after a rule", "tintora-recipe 1\n170,60,40 -> 60,90,150  # outline\n200,190,170->90,130,200#\n",
+         {brick, sand}},
+        {"a comment holding an arrow and a rule", "tintora-recipe 1\n170,60,40 -> 60,90,150 # was 1,2,3 -> 4,5,6\n", {brick}},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBFtintora-recipe 1\n170,60,40 -> 60,90,150\n", {brick}},
     };
     for (const GoodCase& c : cases) {
@@ -77,7 +80,8 @@ TEST(ReadRecipe, RefusesBadRecipesWithTheLineAndWhy)
         {header + "1,,3 -> 4,5,6\n", "line 2: " + shape},
         {header + "1,2,3 -> 4,5,6 -> 7,8,9\n", "line 2: " + shape},
         {header + "1,2,3 => 4,5,6\n", "line 2: " + shape},
-        {header + "1,2,3 -> 4,5,6 # trailing comment\n", "line 2: 6 # trailing comment is not a component (0 to 255)"},
+        {header + "# 1,2,3 -> 4,5,6\n1,2,3 -> 4,5,6 x # a comment after a fault\n", "line 3: 6 x is not a component (0 to 255)"},
+        {header + "1,2,3 # -> 4,5,6\n", "line 2: " + shape},
         {header + good + good + "\n1,2,3 -> 256,0,0\n", "line 5: 256 is not a component (0 to 255)"},
         {header + "-1,2,3 -> 4,5,6\n", "line 2: -1 is not a component (0 to 255)"},
         {header + "1.5,2,3 -> 4,5,6\n", "line 2: 1.5 is not a component (0 to 255)"},
@@ -109,6 +113,15 @@ TEST(RecipeText, WritesTheHeaderAndOneRuleALineThatReadBackTheSame)
     EXPECT_EQ(text, "tintora-recipe 1\n170,60,40 -> 60,90,150\n0,0,0 -> 255,255,255\n170,60,40 -> 1,2,3\n");
     EXPECT_EQ(rulesOf(readRecipe(text)), rules);
     EXPECT_EQ(recipeText({}), "tintora-recipe 1\n");
+}
+
+TEST(RecipeText, GivesEachRuleItsPixelCountAsAComment)
+{
+    const Rules rules = {{makeColor(0, 0, 0), makeColor(1, 2, 3)}, {makeColor(9, 9, 9), makeColor(8, 8, 8)}};
+    const std::vector<int> counts = {112, 1};
+    const std::string text = recipeText(rules, counts);
+    EXPECT_EQ(text, "tintora-recipe 1\n0,0,0 -> 1,2,3  # 112 pixels\n9,9,9 -> 8,8,8  # 1 pixel\n");
+    EXPECT_EQ(rulesOf(readRecipe(text)), rules);
 }
 
 }  // namespace

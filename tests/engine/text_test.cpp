@@ -18,6 +18,21 @@ TEST(CountText, IsPlainDecimal)
     }
 }
 
+TEST(Trimmed, DropsTheBlanksAroundTheText)
+{
+    struct Case {
+        std::string text;
+        std::string trimmed;
+    };
+    const Case cases[] = {
+        {"", ""},           {" \t\r\n\f\v", ""}, {"a", "a"},       {"  a b  ", "a b"},
+        {"\ta\r", "a"},     {"a\n", "a"},           {"\va,\fb\f", "a,\fb"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trimmed(c.text), c.trimmed) << '"' << c.text << '"';
+    }
+}
+
 TEST(ComponentValue, ReadsTheLeadingNumber)
 {
     struct Case {

@@ -183,7 +183,7 @@ TEST_F(RulesTest, SavingWritesTheChangingCheckedRowsInRowOrder)
     m_answer = path("warm.tintora-recipe");
     writeBytes(*m_answer, "an older file, replaced whole\n");
     choose(m_window->mnuSaveRules());
-    EXPECT_EQ(contentsOf(*m_answer), QByteArray("tintora-recipe 1\n170,60,40 -> 60,90,150\n80,110,30 -> 90,130,200\n"));
+    EXPECT_EQ(contentsOf(*m_answer), QByteArray("tintora-recipe 1\n170,60,40 -> 60,90,150  # 448 pixels\n80,110,30 -> 90,130,200  # 192 pixels\n"));
     EXPECT_EQ(QDir(m_dir->root()).entryList(QDir::Files | QDir::Hidden), (QStringList{"tile.bmp", "warm.tintora-recipe"}));
     EXPECT_EQ(snapshotOf(*m_window), before);
 
@@ -248,11 +248,13 @@ TEST_F(RulesTest, RulesThatMatchNoRowAreCounted)
     const Case cases[] = {
         {"every rule matches", "tintora-recipe 1\n170,60,40 -> 1,2,3\n80,110,30 -> 4,5,6\n", nullptr, "1,2,3"},
         {"one of three", "tintora-recipe 1\n9,9,9 -> 1,1,1\n 170 , 60 , 40->5,5,5\n200,190,170 -> 0,0,0\n",
-         "Apply Rules: 1 rule matched a color of this tile; 2 did not.", "5,5,5"},
+         "Apply Rules: 1 rule matched a row of this tile; 2 rules name no color of this tile.", "5,5,5"},
         {"a later rule for the same color wins", "tintora-recipe 1\n170,60,40 -> 1,1,1\n170,60,40 -> 2,2,2\n1,1,1 -> 3,3,3\n",
-         "Apply Rules: 2 rules matched a color of this tile; 1 did not.", "2,2,2"},
+         "Apply Rules: 2 rules matched a row of this tile; 1 rule names no color of this tile.", "2,2,2"},
         {"none", "tintora-recipe 1\n# nothing here is in the tile\n1,2,3 -> 4,5,6\n",
-         "Apply Rules: 0 rules matched a color of this tile; 1 did not.", "170,60,40"},
+         "Apply Rules: 0 rules matched a row of this tile; 1 rule names no color of this tile.", "170,60,40"},
+        {"comments after the rules", "tintora-recipe 1\n170,60,40 -> 1,2,3  # 128 pixels\n80,110,30 -> 4,5,6 # moss\n",
+         nullptr, "1,2,3"},
         {"no rules at all", "tintora-recipe 1\n", nullptr, "170,60,40"},
     };
     for (const Case& c : cases) {
@@ -268,13 +270,47 @@ TEST_F(RulesTest, RulesThatMatchNoRowAreCounted)
     }
 }
 
+// Ten colors of 96 pixels in rows, then two of 32 pixels under "Other Colors".
+ColorValue twelveColors(int x, int)
+{
+    return x < 30 ? makeColor(20 * (x / 3), 0, 0) : x == 30 ? makeColor(1, 2, 3) : makeColor(4, 5, 6);
+}
+
+TEST_F(RulesTest, RulesForColorsUnderOtherColorsAreToldApartFromRulesForNoColor)
+{
+    struct Case {
+        const char* name;
+        QByteArray recipe;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"one under the others", "tintora-recipe 1\n20,0,0 -> 9,9,9\n1,2,3 -> 7,7,7\n",
+         "Apply Rules: 1 rule matched a row of this tile; 1 rule names a color of this tile that is not one of its "
+         "ten rows, so it cannot be converted here."},
+        {"all three kinds", "tintora-recipe 1\n20,0,0 -> 9,9,9\n1,2,3 -> 7,7,7\n4,5,6 -> 7,7,7\n50,50,50 -> 1,1,1\n",
+         "Apply Rules: 1 rule matched a row of this tile; 2 rules name colors of this tile that are not among its "
+         "ten rows, so they cannot be converted here; 1 rule names no color of this tile."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadPicture(pictureOf(32, 32, twelveColors));
+        ASSERT_EQ(m_window->txtFreqOthers()->text(), "64");
+        m_messages.clear();
+        m_answer = path("case.tintora-recipe");
+        writeBytes(*m_answer, c.recipe);
+        choose(m_window->mnuApplyRules());
+        EXPECT_EQ(m_messages, QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(componentsOf(m_window->row(8)), QStringLiteral("9,9,9"));  // equal counts: larger colors first
+    }
+}
+
 TEST_F(RulesTest, ApplyingBeforeAnyLoadChangesNothing)
 {
     const WindowSnapshot before = snapshotOf(*m_window);
     m_answer = path("any.tintora-recipe");
     writeBytes(*m_answer, "tintora-recipe 1\n0,0,0 -> 1,2,3\n170,60,40 -> 1,2,3\n");
     choose(m_window->mnuApplyRules(), m_window->txtIntro());
-    EXPECT_EQ(m_messages, QStringList{"Apply Rules: 0 rules matched a color of this tile; 2 did not."});
+    EXPECT_EQ(m_messages, QStringList{"Apply Rules: 0 rules matched a row of this tile; 2 rules name no color of this tile."});
     EXPECT_EQ(snapshotOf(*m_window), before);
 }
 
