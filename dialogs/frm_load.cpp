@@ -1,12 +1,10 @@
 #include "dialogs/frm_load.h"
 
-#include "dialogs/current_directory_steps.h"
 #include "platform/button.h"
 #include "platform/combo_box.h"
 #include "platform/directory_list.h"
 #include "platform/drive_list.h"
 #include "platform/file_list.h"
-#include "platform/label.h"
 #include "platform/text_box.h"
 
 #include <utility>
@@ -17,27 +15,23 @@ frmLoad::frmLoad(std::shared_ptr<DialogHandOff> handOff)
     : FormWindow(QStringLiteral("Load the Tile (32x32 pixels)"), QSize(461, 440),
                  WindowFrame::FixedSingle, QPoint(170, 95))
     , m_handOff(std::move(handOff))
+    , m_controls(createControls(*this, frmLoadLayout()))
+    , m_folders(*this, m_controls)
+    , m_txtFilName(m_controls.get<TextBox>(QStringLiteral("txtFilName")))
+    , m_filList(m_controls.get<FileList>(QStringLiteral("filList")))
+    , m_cmdLoad(m_controls.get<Button>(QStringLiteral("cmdLoad")))
+    , m_cmdCancel(m_controls.get<Button>(QStringLiteral("cmdCancel")))
+    , m_cboPattern(m_controls.get<ComboBox>(QStringLiteral("cboPattern")))
 {
     setObjectName(QStringLiteral("frmLoad"));
-    const ControlIndex controls = createControls(*this, frmLoadLayout());
-    setFocusOrder(controls.inOrder());
-    m_txtFilName = controls.get<TextBox>(QStringLiteral("txtFilName"));
-    m_filList = controls.get<FileList>(QStringLiteral("filList"));
-    m_dirList = controls.get<DirectoryList>(QStringLiteral("dirList"));
-    m_drvList = controls.get<DriveList>(QStringLiteral("drvList"));
-    m_cmdLoad = controls.get<Button>(QStringLiteral("cmdLoad"));
-    m_cmdCancel = controls.get<Button>(QStringLiteral("cmdCancel"));
-    m_cboPattern = controls.get<ComboBox>(QStringLiteral("cboPattern"));
-    m_lblDirs = controls.get<Label>(QStringLiteral("lblDirs"));
+    setFocusOrder(m_controls.inOrder());
     connectHandlers();
 }
 
 void frmLoad::connectHandlers()
 {
-    connect(m_drvList, &DriveList::changed, this, &frmLoad::drvList_Change);
-    connect(m_drvList, &DriveList::refused, this, &frmLoad::drvList_Refused);
-    connect(m_dirList, &DirectoryList::changed, this, &frmLoad::dirList_Change);
-    connect(m_dirList, &DirectoryList::refused, this, &frmLoad::dirList_Refused);
+    connect(m_folders.drvList(), &DriveList::changed, this, &frmLoad::drvList_Change);
+    connect(m_folders.dirList(), &DirectoryList::changed, this, &frmLoad::dirList_Change);
     connect(m_cboPattern, &ComboBox::itemPicked, this, &frmLoad::cboPattern_Click);
     connect(m_cmdLoad, &Button::clicked, this, &frmLoad::cmdLoad_Click);
     connect(m_filList, &FileList::clicked, this, &frmLoad::filList_Click);
@@ -46,35 +40,21 @@ void frmLoad::connectHandlers()
 
 void frmLoad::drvList_Change()
 {
-    const QString drive = m_drvList->drive();
-    if (!changeDriveOrSay(*this, drive)) {
-        return;
-    }
     // Runs dirList_Change before it returns.
-    m_dirList->setPath(drive);
-}
-
-void frmLoad::drvList_Refused(const QString& drive, const DirectoryFault& fault)
-{
-    sayDriveRefused(*this, drive, fault);
+    m_folders.openPickedDrive();
 }
 
 void frmLoad::dirList_Change()
 {
-    m_filList->setPath(m_dirList->path());
-    if (!changeDirectoryOrSay(*this, m_dirList->path())) {
+    m_filList->setPath(m_folders.path());
+    if (!m_folders.enterShownDirectory()) {
         return;
     }
     if (m_filList->count() > 0) {
         // Runs filList_Click before it returns.
         m_filList->setSelectedIndex(0);
     }
-    m_lblDirs->setCaption(m_dirList->path());
-}
-
-void frmLoad::dirList_Refused(const DirectoryFault& fault)
-{
-    sayDirectoryRefused(*this, fault);
+    m_folders.captionShownDirectory();
 }
 
 void frmLoad::cboPattern_Click()

@@ -4,12 +4,12 @@
 
 namespace tintora {
 
-std::span<const ControlSpec> frmLoadLayout()
+std::span<const ControlEntry> frmLoadLayout()
 {
     using enum ControlKind;
     using namespace controlColors;
     // Every label takes the size of its caption.
-    static const std::vector<ControlSpec> table{
+    static const std::vector<ControlEntry> table{
         {.name = "txtFilName", .kind = TextBox, .geometry = {8, 56, 167, 19}, .caption = "(Select file below)"},
         {.name = "filList", .kind = FileList, .geometry = {8, 80, 167, 292}},
         {.name = "dirList", .kind = DirectoryList, .geometry = {187, 80, 167, 291}},

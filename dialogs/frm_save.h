@@ -2,6 +2,7 @@
 // The save dialog: the directory to write the tile in and the name to write it under.
 
 #include "dialogs/dialog_hand_off.h"
+#include "dialogs/folder_pane.h"
 #include "platform/control_table.h"
 #include "platform/form_window.h"
 
@@ -11,14 +12,10 @@
 namespace tintora {
 
 class Button;
-class DirectoryList;
-struct DirectoryFault;
-class DriveList;
-class Label;
 class TextBox;
 
 // The save dialog's controls, in tab order.
-std::span<const ControlSpec> frmSaveLayout();
+std::span<const ControlEntry> frmSaveLayout();
 
 // Opens in the current drive and directory; "Save" and "Cancel" hand off through handOff.
 class frmSave : public FormWindow {
@@ -30,18 +27,15 @@ private:
     void connectHandlers();
 
     void drvList_Change();
-    void drvList_Refused(const QString& drive, const DirectoryFault& fault);
     void dirList_Change();
-    void dirList_Refused(const DirectoryFault& fault);
     void cmdSave_Click();
     void cmdCancel_Click();
 
     std::shared_ptr<DialogHandOff> m_handOff;
+    ControlIndex m_controls;
+    FolderPane m_folders;
     Button* m_cmdCancel;
     Button* m_cmdSave;
-    DriveList* m_drvList;
-    DirectoryList* m_dirList;
-    Label* m_lblDirs;
     TextBox* m_txtFilName;
 };
 

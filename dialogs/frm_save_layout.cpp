@@ -4,12 +4,12 @@
 
 namespace tintora {
 
-std::span<const ControlSpec> frmSaveLayout()
+std::span<const ControlEntry> frmSaveLayout()
 {
     using enum ControlKind;
     using namespace controlColors;
     // Every label takes the size of its caption.
-    static const std::vector<ControlSpec> table{
+    static const std::vector<ControlEntry> table{
         {.name = "cmdCancel", .kind = Button, .geometry = {344, 345, 80, 27}, .caption = "Cancel",
          .font = FontSize::Medium, .flags = Bold},
         {.name = "cmdSave", .kind = Button, .geometry = {227, 345, 80, 27}, .caption = "Save",

@@ -31,7 +31,7 @@ class TextBox;
 inline constexpr int ColorRows = 10;
 
 // The window's controls, in stacking order: labels at the bottom, the help panel on top.
-std::vector<ControlSpec> frmMainLayout();
+std::vector<ControlEntry> frmMainLayout();
 
 // The window's state is a TileModel: the handlers change it and the controls show it. The rows'
 // boxes and check boxes are where the user edits it, so whatever they come to hold is copied into it.

@@ -21,7 +21,7 @@ constexpr int GridTop = 40;
 constexpr int RowPitch = 20;
 
 // Labels lie beneath every other control, so they come first.
-std::vector<ControlSpec> labels()
+std::vector<ControlEntry> labels()
 {
     return {
         {.name = "lblFrequency", .kind = Label, .geometry = {11, 8, 26, 26}, .caption = "# of Pixels",
@@ -60,7 +60,7 @@ std::vector<ControlSpec> labels()
 }
 
 // Row i of the color grid, left to right.
-std::vector<ControlSpec> gridRow(int i)
+std::vector<ControlEntry> gridRow(int i)
 {
     const int y = GridTop + RowPitch * i;
     const auto name = [i](const char* array) { return indexedName(array, i); };
@@ -87,7 +87,7 @@ std::vector<ControlSpec> gridRow(int i)
     };
 }
 
-std::vector<ControlSpec> countsAndCommands()
+std::vector<ControlEntry> countsAndCommands()
 {
     return {
         {.name = "txtFreq_10", .kind = TextBox, .geometry = {8, 240, 30, 19}, .caption = "0",
@@ -111,16 +111,16 @@ std::vector<ControlSpec> countsAndCommands()
     };
 }
 
-void append(std::vector<ControlSpec>& table, std::vector<ControlSpec>&& more)
+void append(std::vector<ControlEntry>& table, std::vector<ControlEntry>&& more)
 {
     table.insert(table.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
 }  // namespace
 
-std::vector<ControlSpec> frmMainLayout()
+std::vector<ControlEntry> frmMainLayout()
 {
-    std::vector<ControlSpec> table = labels();
+    std::vector<ControlEntry> table = labels();
     table.reserve(140);
     for (int i = 0; i < ColorRows; ++i) {
         append(table, gridRow(i));

@@ -16,7 +16,7 @@ namespace {
 
 // Creates the control without its text; the text comes last, once font and size are set,
 // so that nothing lays out its text more than once.
-QWidget* makeWidget(QWidget& window, const ControlSpec& entry)
+QWidget* makeWidget(QWidget& window, const ControlEntry& entry)
 {
     switch (entry.kind) {
     case ControlKind::Button:
@@ -54,7 +54,7 @@ QWidget* makeWidget(QWidget& window, const ControlSpec& entry)
     return nullptr;
 }
 
-void applyCaption(QWidget& widget, const ControlSpec& entry)
+void applyCaption(QWidget& widget, const ControlEntry& entry)
 {
     switch (entry.kind) {
     case ControlKind::Button:
@@ -84,7 +84,7 @@ void applyCaption(QWidget& widget, const ControlSpec& entry)
 }
 
 // Labels have their own coloring; other kinds take the colors on every text and face role.
-void applyColors(QWidget& widget, const ControlSpec& entry)
+void applyColors(QWidget& widget, const ControlEntry& entry)
 {
     if (!entry.textColor && !entry.backColor) {
         return;
@@ -110,7 +110,7 @@ void applyColors(QWidget& widget, const ControlSpec& entry)
 
 }  // namespace
 
-QWidget* createControl(QWidget& window, const ControlSpec& entry)
+QWidget* createControl(QWidget& window, const ControlEntry& entry)
 {
     QWidget* widget = makeWidget(window, entry);
     widget->setObjectName(entry.name);
@@ -123,11 +123,11 @@ QWidget* createControl(QWidget& window, const ControlSpec& entry)
     return widget;
 }
 
-ControlIndex createControls(QWidget& window, std::span<const ControlSpec> specs)
+ControlIndex createControls(QWidget& window, std::span<const ControlEntry> entries)
 {
     ControlIndex made;
-    made.reserve(specs.size());
-    for (const ControlSpec& entry : specs) {
+    made.reserve(entries.size());
+    for (const ControlEntry& entry : entries) {
         made.add(createControl(window, entry));
     }
     return made;

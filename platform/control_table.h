@@ -36,7 +36,8 @@ enum class ControlKind {
 
 enum ControlFlag : unsigned { Hidden = 1u, Disabled = 2u, Centered = 4u, Fit = 8u, Bold = 16u };
 
-struct ControlSpec {
+// One control of a window's table.
+struct ControlEntry {
     QString name = {};    // object name, e.g. "txtFreq_3" or "cmdLoad"
     ControlKind kind = ControlKind::Label;
     QRect geometry = {};  // outer x, y, w, h from the client area's top-left
@@ -50,10 +51,10 @@ struct ControlSpec {
 };
 
 // Creates the control in window, names, places, styles and shows or hides it.
-QWidget* createControl(QWidget& window, const ControlSpec& entry);
+QWidget* createControl(QWidget& window, const ControlEntry& entry);
 
 // Creates the controls in order, so later ones stack above earlier ones, and returns the
 // index by which the window finds them.
-ControlIndex createControls(QWidget& window, std::span<const ControlSpec> specs);
+ControlIndex createControls(QWidget& window, std::span<const ControlEntry> entries);
 
 }  // namespace tintora

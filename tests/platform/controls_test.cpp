@@ -45,14 +45,14 @@ protected:
     }
 
     template <class T>
-    T* make(ControlSpec entry)
+    T* make(ControlEntry entry)
     {
         return static_cast<T*>(createControl(*m_window, entry));
     }
 
     TextBox* limitedBox(int limit)
     {
-        ControlSpec entry{QStringLiteral("txtNewRed_0"), ControlKind::TextBox, QRect(10, 10, 60, 19),
+        ControlEntry entry{QStringLiteral("txtNewRed_0"), ControlKind::TextBox, QRect(10, 10, 60, 19),
                          QString(), FontSize::Small, Centered};
         entry.typingLimit = limit;
         return make<TextBox>(entry);
@@ -190,17 +190,17 @@ TEST_F(ControlsTest, ClicksOnADisabledMultiLineBoxReachNothingBeneathIt)
 
 TEST_F(ControlsTest, AButtonCaptionWiderThanTheButtonWrapsOntoTwoLines)
 {
-    const ControlSpec base{QString(), ControlKind::Button, QRect(368, 32, 121, 41), QString(),
+    const ControlEntry base{QString(), ControlKind::Button, QRect(368, 32, 121, 41), QString(),
                            FontSize::Medium, Bold};
-    ControlSpec longSpec = base;
-    longSpec.name = QStringLiteral("cmdLoad");
-    longSpec.caption = QStringLiteral("Load Tile (32x32 Pixels)");
-    ControlSpec shortSpec = base;
-    shortSpec.name = QStringLiteral("cmdExit");
-    shortSpec.caption = QStringLiteral("Exit");
-    shortSpec.geometry.translate(0, 168);
-    auto* wrapped = make<Button>(longSpec);
-    auto* single = make<Button>(shortSpec);
+    ControlEntry longEntry = base;
+    longEntry.name = QStringLiteral("cmdLoad");
+    longEntry.caption = QStringLiteral("Load Tile (32x32 Pixels)");
+    ControlEntry shortEntry = base;
+    shortEntry.name = QStringLiteral("cmdExit");
+    shortEntry.caption = QStringLiteral("Exit");
+    shortEntry.geometry.translate(0, 168);
+    auto* wrapped = make<Button>(longEntry);
+    auto* single = make<Button>(shortEntry);
     ASSERT_TRUE(showActive(*m_window));
 
     const int lineSpacing = QFontMetrics(wrapped->font()).lineSpacing();
@@ -229,7 +229,7 @@ protected:
     void SetUp() override
     {
         ControlsTest::SetUp();
-        ControlSpec entry{QStringLiteral("cboPattern"), ControlKind::ComboBox, QRect(8, 200, 167, 21),
+        ControlEntry entry{QStringLiteral("cboPattern"), ControlKind::ComboBox, QRect(8, 200, 167, 21),
                          QStringLiteral("*.*")};
         entry.items = {QStringLiteral("*.*"), QStringLiteral("*.bmp")};
         m_combo = make<ComboBox>(entry);
@@ -290,7 +290,7 @@ TEST_F(ComboTest, TypingRaisesNothingEvenWhenTheTypedTextIsAnItem)
 
 TEST_F(ControlsTest, AFitLabelTakesItsCaptionSizeKeepingItsTopLeft)
 {
-    ControlSpec entry{QStringLiteral("lblDirs"), ControlKind::Label, QRect(187, 59, 19, 13), QString(),
+    ControlEntry entry{QStringLiteral("lblDirs"), ControlKind::Label, QRect(187, 59, 19, 13), QString(),
                      FontSize::Small, Fit | Bold};
     auto* label = make<Label>(entry);
     EXPECT_EQ(label->geometry().topLeft(), QPoint(187, 59));
@@ -318,7 +318,7 @@ TEST_F(ControlsTest, AWrappedLabelKeepsItsBoxAndCentersItsCaption)
 
 TEST_F(ControlsTest, LabelColorsPaintTextAndBack)
 {
-    ControlSpec entry{QStringLiteral("lblAuthor"), ControlKind::Label, QRect(492, 3, 56, 13),
+    ControlEntry entry{QStringLiteral("lblAuthor"), ControlKind::Label, QRect(492, 3, 56, 13),
                      QStringLiteral("Brellwick"), FontSize::Small, Fit};
     entry.textColor = QColor(128, 128, 128);
     entry.backColor = QColor(192, 192, 192);
@@ -368,18 +368,18 @@ TEST_F(ControlsTest, TheTableBuildsEachKindNamedPlacedAndStyled)
 
 TEST_F(ControlsTest, LaterControlsStackAboveEarlierOnes)
 {
-    const std::array<ControlSpec, 2> specs{{
+    const std::array<ControlEntry, 2> entries{{
         {QStringLiteral("lblUnder"), ControlKind::Label, QRect(0, 0, 100, 100), QStringLiteral("under")},
         {QStringLiteral("txtOver"), ControlKind::MultiLineTextBox, QRect(10, 10, 50, 50)},
     }};
-    QWidget* over = createControls(*m_window, specs).inOrder()[1];
+    QWidget* over = createControls(*m_window, entries).inOrder()[1];
     QWidget* hit = m_window->childAt(30, 30);
     EXPECT_TRUE(hit == over || over->isAncestorOf(hit));
 }
 
 TEST_F(ControlsTest, TheTablePassesTypingLimitAndCaptionToTextBoxes)
 {
-    ControlSpec entry{QStringLiteral("txtNewRed_0"), ControlKind::TextBox, QRect(233, 40, 25, 19),
+    ControlEntry entry{QStringLiteral("txtNewRed_0"), ControlKind::TextBox, QRect(233, 40, 25, 19),
                      QStringLiteral("0"), FontSize::Small, Centered};
     entry.typingLimit = 3;
     auto* box = make<TextBox>(entry);

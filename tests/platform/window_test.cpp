@@ -160,19 +160,19 @@ TEST_F(WindowTest, FocusStartsAndMovesInTheGivenOrderPassingOverDisabledAndHidde
 TEST_F(WindowTest, ControlsKeepTheirExactGeometryWhenTheWindowIsResized)
 {
     FormWindow* window = newWindow();
-    const std::array<ControlSpec, 3> specs{{
+    const std::array<ControlEntry, 3> entries{{
         {QStringLiteral("cmdOK_0"), ControlKind::Button, QRect(320, 40, 25, 19), QStringLiteral("OK")},
         {QStringLiteral("txtFreq_0"), ControlKind::TextBox, QRect(8, 40, 30, 19), QStringLiteral("0")},
         {QStringLiteral("chkColor_0"), ControlKind::CheckBox, QRect(48, 40, 53, 13), QStringLiteral("Col. 01")},
     }};
-    const std::vector<QWidget*> made = createControls(*window, specs).inOrder();
+    const std::vector<QWidget*> made = createControls(*window, entries).inOrder();
     ASSERT_TRUE(showActive(*window));
 
     for (QSize size : {QSize(300, 200), QSize(900, 700), QSize(120, 90)}) {
         window->resize(size);
         QApplication::processEvents();
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            EXPECT_EQ(made[i]->geometry(), specs[i].geometry) << specs[i].name.toStdString();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(made[i]->geometry(), entries[i].geometry) << entries[i].name.toStdString();
         }
     }
 }
@@ -203,12 +203,12 @@ TEST_F(WindowTest, FramesPlacementCaptionAndFaceColor)
 TEST_F(WindowTest, TheBuilderIndexesItsControlsByNameAndInOrder)
 {
     FormWindow* window = newWindow();
-    const std::array<ControlSpec, 3> specs{{
+    const std::array<ControlEntry, 3> entries{{
         {.name = "txtName", .kind = ControlKind::TextBox, .geometry = {1, 2, 3, 4}},
         {.name = "cmdOK_0", .kind = ControlKind::Button, .geometry = {5, 6, 7, 8}},
         {.name = "cmdOK_1", .kind = ControlKind::Button, .geometry = {9, 10, 11, 12}},
     }};
-    const ControlIndex controls = createControls(*window, specs);
+    const ControlIndex controls = createControls(*window, entries);
 
     auto* name = window->findChild<TextBox*>(QStringLiteral("txtName"));
     EXPECT_EQ(controls.get<TextBox>(QStringLiteral("txtName")), name);
