@@ -19,17 +19,6 @@
 namespace tintora::test {
 namespace {
 
-using PictureReaderGuard = SeamGuard<PictureReader, &setPictureReader>;
-
-// Sets the read time limit for a scope, then puts the default back.
-class TimeLimitGuard {
-public:
-    explicit TimeLimitGuard(std::chrono::milliseconds limit) { setPictureReadTimeLimit(limit); }
-    ~TimeLimitGuard() { setPictureReadTimeLimit(std::chrono::milliseconds{0}); }
-    TimeLimitGuard(const TimeLimitGuard&) = delete;
-    TimeLimitGuard& operator=(const TimeLimitGuard&) = delete;
-};
-
 // Holds a reading thread until the test opens it.
 class Gate {
 public:

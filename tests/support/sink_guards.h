@@ -6,9 +6,12 @@
 #include "platform/file_dialog.h"
 #include "platform/form_window.h"
 #include "platform/message_box.h"
+#include "platform/picture_read_wait.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
 
 namespace tintora::test {
 
@@ -27,6 +30,16 @@ using MessageSinkGuard = SeamGuard<MessageSink, &setMessageSink>;
 using ProgramEndGuard = SeamGuard<ProgramEndSink, &setProgramEndSink>;
 using DriveProviderGuard = SeamGuard<DriveProvider, &setDriveProvider>;
 using FileDialogGuard = SeamGuard<FileDialogSink, &setFileDialogSink>;
+using PictureReaderGuard = SeamGuard<PictureReader, &setPictureReader>;
+
+// Sets the picture read's time limit for a scope, then puts the default back.
+class TimeLimitGuard {
+public:
+    explicit TimeLimitGuard(std::chrono::milliseconds limit) { setPictureReadTimeLimit(limit); }
+    ~TimeLimitGuard() { setPictureReadTimeLimit(std::chrono::milliseconds{0}); }
+    TimeLimitGuard(const TimeLimitGuard&) = delete;
+    TimeLimitGuard& operator=(const TimeLimitGuard&) = delete;
+};
 
 // Adds every message box shown during its lifetime to messages, as "title: text".
 // Declare it after the list, so that the sink goes before the list it fills.
