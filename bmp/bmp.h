@@ -1,6 +1,7 @@
 #pragma once
 // Our own BMP codec: every pixel keeps its exact color. The one header the rest of Tintora uses.
 
+#include "engine/color.h"
 #include "engine/result.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QImageReader;
 
@@ -97,6 +99,9 @@ struct BmpLayout {
 // The layout of a BMP file whose headers the reader accepts; for a Direct file every row lies
 // within the bytes. Nothing for any other file.
 std::optional<BmpLayout> bmpLayoutOf(QByteArrayView bytes);
+
+// The colors of a Palette layout's entries that the reader uses, in index order.
+std::vector<ColorValue> bmpPaletteColors(QByteArrayView bytes, const BmpLayout& layout);
 
 // The 16- or 32-bit pixel value that the reader shows exactly as `color`, or nothing when the
 // layout's masks cannot hold that color.

@@ -58,6 +58,17 @@ std::optional<BmpLayout> bmpLayoutOf(QByteArrayView bytes)
     return layout;
 }
 
+std::vector<ColorValue> bmpPaletteColors(QByteArrayView bytes, const BmpLayout& layout)
+{
+    std::vector<ColorValue> colors(static_cast<std::size_t>(layout.paletteEntries));
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const auto* entry = reinterpret_cast<const uchar*>(bytes.data() + layout.paletteOffset
+                                                           + static_cast<qsizetype>(i) * layout.paletteEntrySize);
+        colors[i] = makeColor(entry[2], entry[1], entry[0]);
+    }
+    return colors;
+}
+
 std::optional<std::uint32_t> bmpPixelValueOf(const BmpLayout& layout, QRgb color)
 {
     std::uint32_t value = 0;

@@ -32,6 +32,11 @@ QString colorText(ColorValue color)
     return QString::fromStdString(recipeColorText(color));
 }
 
+QString colorsText(std::size_t count)
+{
+    return count == 1 ? QStringLiteral("1 color") : QStringLiteral("%1 colors").arg(count);
+}
+
 QString placeText(PixelPlace place)
 {
     return QStringLiteral("%1,%2").arg(place.x).arg(place.y);
@@ -68,11 +73,8 @@ QString pairingFaultText(const PairingFault& fault, const RecipeRequest& request
 {
     switch (fault.kind) {
     case PairingFaultKind::CountsDiffer:
-        return QStringLiteral("\"%1\" has %2 colors but \"%3\" has %4; a recipe pairs them one for one.")
-            .arg(shown(request.from))
-            .arg(fault.fromCount)
-            .arg(shown(request.to))
-            .arg(fault.toCount);
+        return QStringLiteral("\"%1\" has %2 but \"%3\" has %4; a recipe pairs them one for one.")
+            .arg(shown(request.from), colorsText(fault.fromCount), shown(request.to), colorsText(fault.toCount));
     case PairingFaultKind::TwoNewColors:
         return QStringLiteral("\"%1\" has %2 at entries %3 and %4, but \"%5\" pairs it with %6 and %7; "
                               "a recipe gives each color one new color.")

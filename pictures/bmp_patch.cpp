@@ -13,17 +13,6 @@
 namespace tintora {
 namespace {
 
-std::vector<ColorValue> paletteColors(QByteArrayView bytes, const BmpLayout& layout)
-{
-    std::vector<ColorValue> colors(static_cast<std::size_t>(layout.paletteEntries));
-    for (std::size_t i = 0; i < colors.size(); ++i) {
-        const auto* entry = reinterpret_cast<const uchar*>(bytes.data() + layout.paletteOffset
-                                                           + static_cast<qsizetype>(i) * layout.paletteEntrySize);
-        colors[i] = makeColor(entry[2], entry[1], entry[0]);
-    }
-    return colors;
-}
-
 // The pixel value of each rule's new color in the file's format; nothing where it has none.
 using PixelValues = std::map<ColorValue, std::optional<std::uint32_t>>;
 
@@ -73,7 +62,7 @@ FilePatch recolorBmpPalette(QByteArrayView bytes, std::span<const ConversionRule
     if (!layout || layout->kind != BmpPixelKind::Palette) {
         return QStringLiteral("not a BMP file with a palette");
     }
-    const std::vector<ColorValue> colors = paletteColors(bytes, *layout);
+    const std::vector<ColorValue> colors = bmpPaletteColors(bytes, *layout);
     const std::vector<ColorValue> recolored = recoloredEntries(colors, {}, rules);
     PatchedFile patched{QByteArray(bytes.data(), bytes.size()), 0};
     for (std::size_t i = 0; i < colors.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <optional>
 #include <string_view>
 
 namespace tintora {
@@ -40,11 +41,33 @@ bool holdsPicture(QFile& file)
     return looksLikeBmp(head) || !QImageReader::imageFormat(&file).isEmpty();
 }
 
-PaletteLoad pictureFilePalette(const QString& name)
+// Our reader gives a BMP as its colors; the palette, in index order, is in the file itself.
+std::optional<Palette> bmpFilePalette(QFile& file)
+{
+    if (!file.seek(0)) {
+        return std::nullopt;
+    }
+    // Valid while file stays open.
+    const QByteArray bytes = fileBytes(file, MaxPictureFileBytes);
+    const std::optional<BmpLayout> layout = bytes.size() <= MaxPictureFileBytes ? bmpLayoutOf(bytes) : std::nullopt;
+    if (file.error() != QFileDevice::NoError || !layout || layout->kind != BmpPixelKind::Palette) {
+        return std::nullopt;
+    }
+    Palette colors = bmpPaletteColors(bytes, *layout);
+    return fileBytesCut(file) ? std::nullopt : std::optional<Palette>(std::move(colors));
+}
+
+// The picture is decoded with every check a picture gets, whatever its palette.
+PaletteLoad pictureFilePalette(const QString& name, QFile& file)
 {
     const StoredLoad stored = readStoredPicture(name);
     if (!stored) {
         return PaletteFileFault{File, stored.fault()};
+    }
+    if (stored->format == "bmp") {
+        if (std::optional<Palette> palette = bmpFilePalette(file)) {
+            return std::move(*palette);
+        }
     }
     return picturePalette(stored->picture);
 }
@@ -95,8 +118,7 @@ PaletteLoad loadPaletteFile(const QString& name)
         return fileFault(PictureFaultKind::OpenFailed, name, file.errorString());
     }
     if (holdsPicture(file)) {
-        file.close();
-        return pictureFilePalette(name);
+        return pictureFilePalette(name, file);
     }
     if (status.value()->size > MaxPaletteFileBytes) {
         return PaletteFileFault{TooLarge, {PictureFaultKind::TooLarge, name, {}}};

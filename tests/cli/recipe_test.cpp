@@ -83,6 +83,7 @@ TEST_F(RecipeTest, ReadsEveryPaletteKindByItsContentAndPairsItsEntriesInOrder)
         {"no-suffix", "#1a1c2c\n#5d275d\n#b13e53\n", {}},
         {"strip.png", {}, paletteStrip()},
         {"indexed.png", {}, indexedPicture()},
+        {"indexed.bmp", {}, indexedPicture()},
         {"strip.bmp", {}, pictureOf(4, 1, [](int x, int) { return x < 2 ? (x == 0 ? Ink : Plum) : Coral; })},
     };
     for (const KindCase& c : cases) {
@@ -181,6 +182,7 @@ TEST_F(RecipeTest, WhatMakesNoRecipeIsNamedWithWhereAndExitsTwo)
     write("from.hex", "1a1c2c\n5d275d\nb13e53\n");
     write("to.hex", ToHex);
     write("two.hex", "010203\n040506\n");
+    write("one.hex", "010203\n");
     write("twice.hex", "1a1c2c\n5d275d\n1a1c2c\n");
     write("bad.gpl", "GIMP Palette\n26 28 44\n93 39\n");
     write("huge.hex", QByteArray((1 << 20) + 7, '\n'));
@@ -198,7 +200,9 @@ TEST_F(RecipeTest, WhatMakesNoRecipeIsNamedWithWhereAndExitsTwo)
 
     const ErrorCase cases[] = {
         {"counts differ", {"from.hex", "two.hex"},
-         "\"from.hex\" has 3 colors but \"two.hex\" has 2; a recipe pairs them one for one."},
+         "\"from.hex\" has 3 colors but \"two.hex\" has 2 colors; a recipe pairs them one for one."},
+        {"one entry", {"one.hex", "two.hex"},
+         "\"one.hex\" has 1 color but \"two.hex\" has 2 colors; a recipe pairs them one for one."},
         {"one color paired twice", {"twice.hex", "to.hex"},
          "\"twice.hex\" has 26,28,44 at entries 1 and 3, but \"to.hex\" pairs it with 1,2,3 and 7,8,9; "
          "a recipe gives each color one new color."},
