@@ -58,7 +58,10 @@ class RecipeTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return m_dir.filePath(name); }
     void write(const QString& name, const QByteArray& bytes) { writeText(path(name), bytes); }
-    void write(const QString& name, const QImage& picture) { ASSERT_TRUE(picture.save(path(name))); }
+    void write(const QString& name, const QImage& picture, const char* format = nullptr)
+    {
+        ASSERT_TRUE(picture.save(path(name), format));
+    }
     ProcessRun recipe(const QStringList& arguments) { return runTintora(QStringList{"recipe"} + arguments, m_dir.path()); }
 
     QTemporaryDir m_dir;
@@ -68,6 +71,7 @@ struct KindCase {
     const char* file;
     QByteArray bytes;  // empty: the picture
     QImage picture;
+    const char* format = nullptr;  // of the picture; none: the suffix's
 };
 
 TEST_F(RecipeTest, ReadsEveryPaletteKindByItsContentAndPairsItsEntriesInOrder)
@@ -84,12 +88,14 @@ TEST_F(RecipeTest, ReadsEveryPaletteKindByItsContentAndPairsItsEntriesInOrder)
         {"strip.png", {}, paletteStrip()},
         {"indexed.png", {}, indexedPicture()},
         {"indexed.bmp", {}, indexedPicture()},
+        {"hex-named.png", "1a1c2c\n5d275d\nb13e53\n", {}},
+        {"strip-named.gpl", {}, paletteStrip(), "PNG"},
         {"strip.bmp", {}, pictureOf(4, 1, [](int x, int) { return x < 2 ? (x == 0 ? Ink : Plum) : Coral; })},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.file);
         if (c.bytes.isEmpty()) {
-            write(c.file, c.picture);
+            write(c.file, c.picture, c.format);
         } else {
             write(c.file, c.bytes);
         }
