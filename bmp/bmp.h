@@ -53,6 +53,17 @@ BmpDecode decodeBmpTopLeft(QByteArrayView bytes, QSize corner);
 // BITMAPINFOHEADER, no palette, 96 dpi.
 QByteArray encodeBmp24(const QImage& picture);
 
+// A part of a file: `length` bytes from `offset`.
+struct ByteRange {
+    std::int64_t offset = 0;
+    std::int64_t length = 0;
+};
+
+// The parts of the BMP file of `fileSize` bytes, whose first bytes are `head`, that
+// decodeBmpTopLeft reads for `corner` when its rows are stored uncompressed: the bytes before
+// the pixels and the corner's rows. Nothing for any other file, which is read whole.
+std::optional<std::vector<ByteRange>> bmpTopLeftRanges(QByteArrayView head, std::int64_t fileSize, QSize corner);
+
 // The top-left `corner` of what a Qt image reader gives, or all of it where it is smaller; for
 // the PNG and JPEG pictures a BMP file may wrap, and for the formats Qt reads itself. A reader
 // that can clip decodes only the corner; the others decode everything, of which the corner is kept.

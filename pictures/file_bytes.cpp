@@ -1,59 +1,90 @@
 #include "pictures/file_bytes.h"
 
-#include "pictures/mapped_range_guard.h"
-
-#include <QVariant>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace tintora {
 
 namespace {
 
-// Below this, reading costs less than setting up a mapping.
-constexpr qint64 MapFromBytes = qint64{1} << 20;
+// Every header a decoder asks about lies well within this; a file no larger is read whole.
+constexpr qint64 HeadBytes = qint64{64} * 1024;
 
-constexpr const char* GuardProperty = "tintoraMappedRangeGuard";
+using Read = Result<qint64, FileBytesFault>;
 
-// Another program may cut the file short while it is mapped (an editor saving in place); the
-// guard keeps that from killing the process, for as long as the mapping lives.
-const uchar* guardedMap(QFile& file, qint64 size)
+FileBytesFault readFault(int error)
 {
-    uchar* mapped = file.map(0, size);
-    if (!mapped) {
-        return nullptr;
+    return {FileBytesFaultKind::ReadFailed, QString::fromLocal8Bit(std::strerror(error))};
+}
+
+// The bytes read into `into`: `size` of them, or fewer where the file ends.
+Read readAt(int fd, char* into, qint64 size, qint64 at)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, into + done, static_cast<std::size_t>(size - done), at + done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return readFault(errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        done += n;
     }
-    const std::optional<int> guard = guardMappedRange(mapped, static_cast<std::size_t>(size));
-    if (!guard) {
-        file.unmap(mapped);
-        return nullptr;
-    }
-    file.setProperty(GuardProperty, *guard);
-    QObject::connect(&file, &QIODevice::aboutToClose, [&file, guard = *guard] {
-        releaseMappedRange(guard);
-        file.setProperty(GuardProperty, QVariant());
-    });
-    return mapped;
+    return done;
 }
 
 }  // namespace
 
-QByteArray fileBytes(QFile& file, qint64 limit)
+Result<FileBytes, FileBytesFault> readFileBytes(int fd, qint64 limit, const NeededRanges& needed)
 {
-    const qint64 size = file.size();
-    if (size >= MapFromBytes && size <= limit) {
-        if (const uchar* mapped = guardedMap(file, size)) {
-            return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return readFault(errno);
+    }
+    const qint64 size = std::min<qint64>(status.st_size, limit);
+    // calloc leaves a large block to pages the system gives as zeros only when touched.
+    FileBytes bytes;
+    const qint64 room = size + 1;
+    bytes.m_data.reset(static_cast<char*>(std::calloc(static_cast<std::size_t>(room), 1)));
+    if (!bytes.m_data) {
+        return readFault(ENOMEM);
+    }
+    const Read head = readAt(fd, bytes.m_data.get(), std::min(room, HeadBytes), 0);
+    TINTORA_TRY(head);
+    std::optional<std::vector<ByteRange>> ranges;
+    if (*head == HeadBytes && size > HeadBytes && needed) {
+        ranges = needed(QByteArrayView(bytes.m_data.get(), *head), size);
+    }
+    if (!ranges) {
+        const Read rest = *head < std::min(room, HeadBytes)
+                              ? Read(0)
+                              : readAt(fd, bytes.m_data.get() + *head, room - *head, *head);
+        TINTORA_TRY(rest);
+        bytes.m_size = static_cast<qsizetype>(*head + *rest);
+        return bytes;
+    }
+    for (const ByteRange& range : *ranges) {
+        const qint64 from = std::clamp<qint64>(range.offset, *head, size);
+        const qint64 length = std::clamp<qint64>(range.offset + range.length, from, size) - from;
+        if (length == 0) {
+            continue;
+        }
+        const Read part = readAt(fd, bytes.m_data.get() + from, length, from);
+        TINTORA_TRY(part);
+        if (*part < length) {
+            return FileBytesFault{FileBytesFaultKind::CutShort, {}};
         }
     }
-    // QIODevice::read allocates all it is asked for, so ask for what the file holds.
-    return file.read(std::min(size, limit) + 1);
-}
-
-bool fileBytesCut(const QFile& file)
-{
-    const QVariant guard = file.property(GuardProperty);
-    return guard.isValid() && guardedRangeWasCut(guard.toInt());
+    bytes.m_size = static_cast<qsizetype>(size);
+    return bytes;
 }
 
 }  // namespace tintora

@@ -1,19 +1,54 @@
 #pragma once
-// The bytes of an open file, read whole or, when large, mapped.
+// The bytes of an open file, read with pread: whole, or only the parts a decoder needs.
+
+#include "bmp/bmp.h"
+#include "engine/result.h"
 
 #include <QByteArray>
-#include <QFile>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace tintora {
 
-// The open file's bytes, at most limit + 1 of them, so that one past the limit shows a file
-// that grew meanwhile. A large file is mapped rather than read: a decoder that needs a few of
-// its rows then touches only the pages holding them. The bytes stay valid while the file stays
-// open; a failed read leaves its reason in file.error(). Should another program cut the file
-// short meanwhile, the mapped bytes past its new end read as zeros and fileBytesCut tells so.
-QByteArray fileBytes(QFile& file, qint64 limit);
+enum class FileBytesFaultKind {
+    ReadFailed,  // detail: the system's reason
+    CutShort,    // the file ended before a part that was to be read: another program cut it meanwhile
+};
 
-// Whether the bytes that fileBytes gave for the still open file lost some of their pages.
-bool fileBytesCut(const QFile& file);
+struct FileBytesFault {
+    FileBytesFaultKind kind = FileBytesFaultKind::ReadFailed;
+    QString detail;
+};
+
+// The parts a decoder needs, given the file's first bytes and its size; nothing to read it whole.
+using NeededRanges = std::function<std::optional<std::vector<ByteRange>>(QByteArrayView head, qint64 size)>;
+
+// A file's bytes, as many as it holds; the parts that were not read are zeros that take no
+// memory until they are touched.
+class FileBytes {
+public:
+    QByteArrayView view() const { return {m_data.get(), m_size}; }
+    // The bytes as a QByteArray for Qt's readers, valid while this object lives.
+    QByteArray array() const { return QByteArray::fromRawData(m_data.get(), m_size); }
+
+private:
+    friend Result<FileBytes, FileBytesFault> readFileBytes(int fd, qint64 limit, const NeededRanges& needed);
+    struct Free {
+        void operator()(char* data) const { std::free(data); }
+    };
+    std::unique_ptr<char, Free> m_data;
+    qsizetype m_size = 0;
+};
+
+// The open file's bytes, at most limit + 1 of them, so that one past the limit shows a file
+// that grew meanwhile. A file larger than its head is read only where `needed` says, when it
+// says anything.
+Result<FileBytes, FileBytesFault> readFileBytes(int fd, qint64 limit, const NeededRanges& needed = {});
 
 }  // namespace tintora

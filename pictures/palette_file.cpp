@@ -44,17 +44,16 @@ bool holdsPicture(QFile& file)
 // Our reader gives a BMP as its colors; the palette, in index order, is in the file itself.
 std::optional<Palette> bmpFilePalette(QFile& file)
 {
-    if (!file.seek(0)) {
+    const Result<FileBytes, FileBytesFault> read = readFileBytes(file.handle(), MaxPictureFileBytes);
+    if (!read) {
         return std::nullopt;
     }
-    // Valid while file stays open.
-    const QByteArray bytes = fileBytes(file, MaxPictureFileBytes);
+    const QByteArrayView bytes = read->view();
     const std::optional<BmpLayout> layout = bytes.size() <= MaxPictureFileBytes ? bmpLayoutOf(bytes) : std::nullopt;
-    if (file.error() != QFileDevice::NoError || !layout || layout->kind != BmpPixelKind::Palette) {
+    if (!layout || layout->kind != BmpPixelKind::Palette) {
         return std::nullopt;
     }
-    Palette colors = bmpPaletteColors(bytes, *layout);
-    return fileBytesCut(file) ? std::nullopt : std::optional<Palette>(std::move(colors));
+    return bmpPaletteColors(bytes, *layout);
 }
 
 // The picture is decoded with every check a picture gets, whatever its palette.
@@ -74,18 +73,15 @@ PaletteLoad pictureFilePalette(const QString& name, QFile& file)
 
 PaletteLoad readPaletteText(const QString& name, QFile& file)
 {
-    // Valid while file stays open.
-    const QByteArray bytes = fileBytes(file, MaxPaletteFileBytes);
-    if (file.error() != QFileDevice::NoError) {
-        return fileFault(PictureFaultKind::ReadFailed, name, file.errorString());
+    const Result<FileBytes, FileBytesFault> bytes = readFileBytes(file.handle(), MaxPaletteFileBytes);
+    if (!bytes) {
+        return fileFault(PictureFaultKind::ReadFailed, name, bytes.fault().detail);
     }
-    if (bytes.size() > MaxPaletteFileBytes) {
+    const QByteArrayView text = bytes->view();
+    if (text.size() > MaxPaletteFileBytes) {
         return PaletteFileFault{TooLarge, {PictureFaultKind::TooLarge, name, {}}};
     }
-    PaletteRead read = readPalette(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (fileBytesCut(file)) {
-        return fileFault(PictureFaultKind::ReadFailed, name, QStringLiteral("it was cut short while it was read"));
-    }
+    PaletteRead read = readPalette(std::string_view(text.data(), static_cast<std::size_t>(text.size())));
     if (!read) {
         return PaletteFileFault{BadText, {PictureFaultKind::Damaged, name, {}}, read.fault()};
     }

@@ -100,20 +100,27 @@ Check openForReading(const QString& name, QFile& file)
     return {};
 }
 
-Result<QByteArray, PictureFault> readBytes(const QString& name, QFile& file)
+Result<FileBytes, PictureFault> readBytes(const QString& name, QFile& file, QSize corner)
 {
-    // Valid while file stays open.
-    const QByteArray bytes = fileBytes(file, MaxPictureFileBytes);
-    if (file.error() != QFileDevice::NoError) {
-        return fault(PictureFaultKind::ReadFailed, name, file.errorString());
+    // For a corner of a large BMP only its rows are read; those below it are never touched.
+    NeededRanges needed;
+    if (corner.width() < Unbounded || corner.height() < Unbounded) {
+        needed = [corner](QByteArrayView head, qint64 size) { return bmpTopLeftRanges(head, size, corner); };
     }
+    Result<FileBytes, FileBytesFault> read = readFileBytes(file.handle(), MaxPictureFileBytes, needed);
+    if (!read) {
+        return read.fault().kind == FileBytesFaultKind::CutShort
+                   ? fault(PictureFaultKind::Damaged, name, QStringLiteral("it was cut short while it was read"))
+                   : fault(PictureFaultKind::ReadFailed, name, read.fault().detail);
+    }
+    const QByteArrayView bytes = read->view();
     if (bytes.size() > MaxPictureFileBytes) {
         return fault(PictureFaultKind::TooLarge, name);
     }
     if (bytes.isEmpty()) {
         return fault(PictureFaultKind::Empty, name);
     }
-    return bytes;
+    return std::move(read).value();
 }
 
 // BMP is ours alone to read; Qt's reader would be a second, different opinion of the same file.
@@ -229,16 +236,11 @@ StoredLoad readStoredCorner(const QString& name, QSize corner)
     if (const Check opened = openForReading(name, file); !opened) {
         return opened.fault();
     }
-    const auto bytes = readBytes(name, file);
+    const auto bytes = readBytes(name, file, corner);
     if (!bytes) {
         return bytes.fault();
     }
-    StoredLoad decoded = decodePicture(name, *bytes, corner);
-    // What was decoded held zeros for the part another program cut off meanwhile.
-    if (fileBytesCut(file)) {
-        return fault(PictureFaultKind::Damaged, name, QStringLiteral("it was cut short while it was read"));
-    }
-    return decoded;
+    return decodePicture(name, bytes->array(), corner);
 }
 
 PictureSave savePictureFile(const QImage& picture, const QString& name)

@@ -75,18 +75,14 @@ RecipeLoad loadRecipeFile(const QString& name)
     if (!file.open(QIODevice::ReadOnly)) {
         return fault(OpenFailed, name, file.errorString());
     }
-    // Valid while file stays open.
-    const QByteArray bytes = fileBytes(file, MaxRecipeFileBytes);
-    if (file.error() != QFileDevice::NoError) {
-        return fault(ReadFailed, name, file.errorString());
+    const Result<FileBytes, FileBytesFault> bytes = readFileBytes(file.handle(), MaxRecipeFileBytes);
+    if (!bytes) {
+        return fault(ReadFailed, name, bytes.fault().detail);
     }
-    if (bytes.size() > MaxRecipeFileBytes) {
+    if (bytes->view().size() > MaxRecipeFileBytes) {
         return fault(TooLarge, name);
     }
-    RecipeRead read = readRecipe(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (fileBytesCut(file)) {
-        return fault(ReadFailed, name, QStringLiteral("it was cut short while it was read"));
-    }
+    RecipeRead read = readRecipe(std::string_view(bytes->view().data(), static_cast<std::size_t>(bytes->view().size())));
     if (!read) {
         RecipeFileFault bad = fault(BadText, name);
         bad.recipe = read.fault();

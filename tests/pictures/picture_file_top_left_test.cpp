@@ -25,9 +25,9 @@ using test::writeBytes;
 
 
 // A picture larger than a tile in both directions, every pixel unlike its neighbours.
-QImage largePicture(QImage::Format format)
+QImage largePicture(QImage::Format format, QSize size = {300, 200})
 {
-    QImage picture(300, 200, QImage::Format_ARGB32);
+    QImage picture(size, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             picture.setPixel(x, y, qRgba((x * 7 + y) & 0xff, (y * 5 + x * x) & 0xff, (x ^ y) & 0xff, (x * 3) & 0xff));
@@ -82,6 +82,10 @@ TEST_F(PictureFileTopLeftTest, TheTileOfALargePictureIsTheCornerOfTheWholePictur
         {"baseline.jpg", encoded(largePicture(QImage::Format_RGB32), "jpeg")},
         {"progressive.jpg", encoded(largePicture(QImage::Format_RGB32), "jpeg", true)},
         {"bottom-up.bmp", encodeBmp24(largePicture(QImage::Format_RGB32))},
+        // Large enough that only their corner's rows are read.
+        {"indexed.bmp", encoded(largePicture(QImage::Format_Indexed8, {700, 500}), "bmp")},
+        {"mono.bmp", encoded(largePicture(QImage::Format_Mono, {3000, 900}), "bmp")},
+        {"argb.bmp", encoded(largePicture(QImage::Format_ARGB32, {700, 500}), "bmp")},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -89,7 +93,8 @@ TEST_F(PictureFileTopLeftTest, TheTileOfALargePictureIsTheCornerOfTheWholePictur
         const PictureLoad whole = loadPictureFile(QLatin1String(name));
         const PictureLoad tile = loadPictureFile(QLatin1String(name), PictureExtent::TopLeftTile);
         ASSERT_TRUE(whole && tile);
-        EXPECT_EQ(whole->size(), QSize(300, 200));
+        EXPECT_GT(whole->width(), 32);
+        EXPECT_GT(whole->height(), 32);
         EXPECT_EQ(tile->format(), QImage::Format_RGB32);
         EXPECT_EQ(pixelsOf(*tile), pixelsOf(whole->copy(0, 0, 32, 32)));
     }
