@@ -5,14 +5,13 @@
 #include "app/window_start.h"
 #include "platform/application.h"
 #include "platform/font_config_start.h"
-#include "platform/picture_read_wait.h"
+#include "pictures/timed_read.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProcessEnvironment>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -40,12 +39,8 @@ int runWindow(int argc, char** argv, const tintora::WindowRequest& request)
     fonts.join();
     tintora::setUpApplication(app);
     tintora::startWindow(request.file, request.tile);
-    const int status = app.exec();
     // A picture read given up may still be running; it is not waited for.
-    if (tintora::pictureReadsRunning()) {
-        std::_Exit(status);
-    }
-    return status;
+    return tintora::endProcess(app.exec());
 }
 
 }  // namespace
@@ -63,7 +58,8 @@ int main(int argc, char** argv)
             // The modes need no display: a core application at most, for Qt's image plugins.
             [&](const tintora::CensusRequest& r) {
                 QCoreApplication app(argc, argv);
-                return tintora::runCensus(r);
+                // A picture read given up may still be running; it is not waited for.
+                return tintora::endProcess(tintora::runCensus(r));
             },
             [&](const tintora::RecolorRequest& r) {
                 QCoreApplication app(argc, argv);
@@ -71,7 +67,7 @@ int main(int argc, char** argv)
             },
             [&](const tintora::RecipeRequest& r) {
                 QCoreApplication app(argc, argv);
-                return tintora::runRecipe(r);
+                return tintora::endProcess(tintora::runRecipe(r));
             },
             [](const tintora::HelpRequest&) {
                 print(stdout, tintora::usageText());

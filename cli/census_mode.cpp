@@ -2,11 +2,11 @@
 
 #include "cli/console.h"
 #include "cli/picture_colors.h"
-#include "cli/read_time_limit.h"
 #include "engine/census.h"
 #include "engine/palette.h"
 #include "pictures/picture_file.h"
 #include "pictures/tile_picture.h"
+#include "pictures/timed_read.h"
 
 #include <QFileInfo>
 
@@ -104,9 +104,9 @@ int runCensus(const CensusRequest& request)
     bool first = true;
     for (const QString& name : request.files) {
         // The rows need only the top-left tile, which a big picture gives far sooner than all of it.
-        const PictureLoad load = readWithin<PictureLoad>(name, PictureReadTimeLimit, [name, &request] {
-            return request.allColors ? loadPictureFile(name, PictureExtent::Whole) : loadPictureTile(name, request.tile);
-        });
+        const PictureLoad load = TimedRead<PictureLoad>(name, [name, all = request.allColors, tile = request.tile] {
+            return all ? loadPictureFile(name, PictureExtent::Whole) : loadPictureTile(name, tile);
+        }).wait();
         if (!load) {
             console.error(loadFaultText(load.fault()));
             anyFailed = true;
@@ -122,9 +122,7 @@ int runCensus(const CensusRequest& request)
         std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
     }
     std::fflush(stdout);
-    const int status = anyFailed ? 1 : 0;
-    endAtOnceIfReadsRun(status);
-    return status;
+    return anyFailed ? 1 : 0;
 }
 
 }  // namespace tintora

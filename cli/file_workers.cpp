@@ -1,116 +1,84 @@
 #include "cli/file_workers.h"
 
-#include "cli/read_time_limit.h"
+#include "engine/worker_pool.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace tintora {
 namespace {
 
-std::int64_t steadyNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 constexpr std::chrono::milliseconds Tick{100};
+
+// Shared with the workers, so that one inside a read given up may outlive runFileWork.
+struct Progress {
+    std::atomic<int> next{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    int done = 0;     // guarded by mutex
+    int running = 0;  // workers not yet ended; guarded by mutex
+
+    void finishedOne()
+    {
+        const std::lock_guard lock(mutex);
+        ++done;
+        changed.notify_all();
+    }
+
+    void workerEnded()
+    {
+        const std::lock_guard lock(mutex);
+        --running;
+        changed.notify_all();
+    }
+};
 
 }  // namespace
 
-void ReadWatch::startRead(int id)
-{
-    m_file = id;
-    m_readStart = steadyNow();
-    m_phase = Reading;
-}
-
-bool ReadWatch::endRead()
-{
-    int expected = Reading;
-    if (m_phase.compare_exchange_strong(expected, Idle)) {
-        return true;
-    }
-    detail::noteGivenUpReadEnded();
-    return false;
-}
-
-int ReadWatch::giveUpIfOlderThan(std::chrono::milliseconds limit)
-{
-    if (m_phase != Reading ||
-        steadyNow() - m_readStart < std::chrono::duration_cast<std::chrono::nanoseconds>(limit).count()) {
-        return -1;
-    }
-    const int file = m_file;
-    int expected = Reading;
-    if (!m_phase.compare_exchange_strong(expected, GivenUp)) {
-        return -1;
-    }
-    detail::noteReadGivenUp();
-    return file;
-}
-
 void runFileWork(const FileWork& work)
 {
-    // Shared with the threads, so that one given up may outlive this call without harm.
-    struct Progress {
-        std::atomic<int> next{0};
-        std::mutex mutex;
-        std::condition_variable changed;
-        int done = 0;  // guarded by mutex
-
-        void finishedOne()
-        {
-            const std::lock_guard lock(mutex);
-            ++done;
-            changed.notify_one();
-        }
-    };
     const auto progress = std::make_shared<Progress>();
+    const int jobs = std::clamp(std::min(work.jobs, workerPool().threads()), 1, std::max(work.files, 1));
     std::vector<std::shared_ptr<ReadWatch>> watches;
-    std::vector<std::thread> threads;
-    const auto startWorker = [&] {
+    progress->running = jobs;
+    for (int j = 0; j < jobs; ++j) {
         auto watch = watches.emplace_back(std::make_shared<ReadWatch>());
-        // Copies of the work's functions: a thread given up may still be inside one after
-        // this call has returned and `work` is gone.
-        threads.emplace_back([files = work.files, process = work.process, stop = work.stop, progress, watch] {
+        // Copies of the work's functions: a worker given up may still be inside one after this
+        // call has returned and `work` is gone.
+        workerPool().post([files = work.files, process = work.process, stop = work.stop, progress, watch] {
             for (int id = progress->next++; id < files && !stop(); id = progress->next++) {
-                if (!process(id, *watch)) {
-                    return;
+                if (process(id, *watch)) {
+                    progress->finishedOne();
+                } else {
+                    watch->leave();
                 }
-                progress->finishedOne();
             }
+            progress->workerEnded();
         });
-    };
-    for (int j = 0; j < work.jobs; ++j) {
-        startWorker();
     }
-    for (;;) {
-        std::unique_lock lock(progress->mutex);
-        if (progress->changed.wait_for(lock, Tick, [&] { return progress->done == work.files || work.stop(); })) {
-            break;
+    const auto stuckInGivenUpReads = [&] {
+        return static_cast<int>(std::count_if(watches.begin(), watches.end(),
+                                              [](const auto& watch) { return watch->givenUp(); }));
+    };
+    const auto over = [&] { return progress->done == work.files || work.stop(); };
+    std::unique_lock lock(progress->mutex);
+    while (!progress->changed.wait_for(lock, Tick, [&] { return over() && progress->running <= stuckInGivenUpReads(); })) {
+        if (over()) {
+            continue;  // the last workers are finishing their files
         }
         const int doneNow = progress->done;
         lock.unlock();
         work.tick(doneNow);
-        for (std::size_t w = 0; w < watches.size(); ++w) {
-            const int file = watches[w]->giveUpIfOlderThan(work.readLimit);
-            if (file < 0) {
-                continue;
+        for (const std::shared_ptr<ReadWatch>& watch : watches) {
+            if (const int file = watch->giveUpIfOverdue(); file >= 0) {
+                work.givenUp(file);
+                progress->finishedOne();
             }
-            threads[w].detach();
-            work.givenUp(file);
-            progress->finishedOne();
-            startWorker();
         }
-    }
-    for (std::thread& t : threads) {
-        if (t.joinable()) {
-            t.join();
-        }
+        lock.lock();
     }
 }
 

@@ -1,39 +1,19 @@
 #pragma once
-// Threads that take files one after another, with the window's time limit on each read: a
-// file whose read outlasts it is given up and its thread replaced, so the others go on.
+// Files taken one after another by the worker pool's threads, with the time limit on each
+// read: a file whose read outlasts it is given up and the others go on.
 
-#include <atomic>
+#include "pictures/timed_read.h"
+
 #include <chrono>
-#include <cstdint>
 #include <functional>
 
 namespace tintora {
 
-// One worker's read in progress, watched from the thread that started the workers.
-class ReadWatch {
-public:
-    // Call before reading file `id`.
-    void startRead(int id);
-    // Call once the read returned. False when it was given up meanwhile: then drop what was
-    // read and return false from the work at once.
-    bool endRead();
-
-    // For the watching thread: gives the read up when it started more than `limit` ago.
-    // Returns the file given up, or -1.
-    int giveUpIfOlderThan(std::chrono::milliseconds limit);
-
-private:
-    enum Phase { Idle, Reading, GivenUp };
-    std::atomic<int> m_phase{Idle};
-    std::atomic<std::int64_t> m_readStart{0};  // steady clock, nanoseconds
-    std::atomic<int> m_file{-1};
-};
-
 struct FileWork {
     int files = 0;
-    int jobs = 1;
-    std::chrono::milliseconds readLimit{5000};
-    // Does file `id`; returns false only when its ReadWatch said the read was given up.
+    int jobs = 1;  // files done at once; no more than the worker pool has threads
+    // Does file `id`, between watch.startRead(id) and watch.endRead(); returns false when
+    // endRead said the read was given up (the file is then told of by `givenUp` alone).
     std::function<bool(int id, ReadWatch& watch)> process;
     // About ten times a second on the calling thread, with the number of files done.
     std::function<void(int done)> tick;
@@ -43,8 +23,10 @@ struct FileWork {
     std::function<bool()> stop;
 };
 
-// Runs the work and returns once every file is done or `stop` said so. Threads whose read was
-// given up are left running; givenUpReadsRunning() tells whether one still does.
+// Runs the work and returns once every file is done or `stop` said so, and every worker has
+// ended but those still inside a read given up; givenUpReadsRunning() tells whether one is.
+// A worker whose read was given up goes on with the next file once that read has ended, so no
+// more than `jobs` reads ever run at once.
 void runFileWork(const FileWork& work);
 
 }  // namespace tintora

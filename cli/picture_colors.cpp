@@ -36,13 +36,23 @@ std::int64_t recolorPalette(QImage& picture, std::span<const ConversionRule> rul
     return changedPixels;
 }
 
-std::int64_t recolorRows(QImage& picture, int firstRow, int endRow, std::span<const ConversionRule> rules)
+// The rows of a picture, reached from its bits taken once: QImage::scanLine() may detach, and
+// writes the image's shared state, so it is no call for several threads at once.
+struct PictureRows {
+    uchar* bits;
+    qsizetype bytesPerLine;
+    int width;
+
+    uchar* line(int y) const { return bits + bytesPerLine * y; }
+};
+
+std::int64_t recolorRows(const PictureRows& picture, int firstRow, int endRow, std::span<const ConversionRule> rules)
 {
-    const int width = picture.width();
+    const int width = picture.width;
     std::vector<ColorValue> row(width);
     std::int64_t changedPixels = 0;
     for (int y = firstRow; y < endRow; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(picture.line(y));
         for (int x = 0; x < width; ++x) {
             row[x] = fromQRgb(line[x]);
         }
@@ -62,14 +72,14 @@ ColorValue colorOf(QRgba64 pixel)
 
 // Only the pixels that change are written, so every other pixel keeps all 16 bits of each
 // channel; a changed one takes its new color at full depth, with its own alpha.
-std::int64_t recolorDeepRows(QImage& picture, int firstRow, int endRow, std::span<const ConversionRule> rules)
+std::int64_t recolorDeepRows(const PictureRows& picture, int firstRow, int endRow, std::span<const ConversionRule> rules)
 {
-    const int width = picture.width();
+    const int width = picture.width;
     std::vector<ColorValue> row(width);
     std::vector<ColorValue> was(width);
     std::int64_t changedPixels = 0;
     for (int y = firstRow; y < endRow; ++y) {
-        auto* line = reinterpret_cast<QRgba64*>(picture.scanLine(y));
+        auto* line = reinterpret_cast<QRgba64*>(picture.line(y));
         for (int x = 0; x < width; ++x) {
             row[x] = was[x] = colorOf(line[x]);
         }
@@ -92,13 +102,13 @@ bool isDeep(const QImage& picture)
 
 std::int64_t recolorTrueColor(QImage& picture, std::span<const ConversionRule> rules, int threads)
 {
-    // The scan lines are detached once here, not from several threads.
-    picture.bits();
+    // Detached once here, on this thread.
+    const PictureRows lines{picture.bits(), picture.bytesPerLine(), picture.width()};
     const auto rows = isDeep(picture) ? recolorDeepRows : recolorRows;
     std::atomic<std::int64_t> changed{0};
     forEachRowBand(
         picture.height(), qsizetype{picture.width()} * picture.height(),
-        [&](int firstRow, int endRow) { changed += rows(picture, firstRow, endRow, rules); }, threads);
+        [&](int firstRow, int endRow) { changed += rows(lines, firstRow, endRow, rules); }, threads);
     return changed;
 }
 

@@ -17,9 +17,10 @@ namespace tintora {
 QImage recolorablePicture(QImage picture);
 
 // Recolors a recolorablePicture in place, comparing R, G and B only and keeping each pixel's
-// alpha; an indexed picture has its palette recolored. A big picture is shared among up to
-// `threads` threads. Returns how many pixels changed color.
-std::int64_t recolorPicture(QImage& picture, std::span<const ConversionRule> rules, int threads = 1);
+// alpha; an indexed picture has its palette recolored. A big picture is shared among the worker
+// pool's threads, up to `threads` of them (0: as many as forEachRowBand takes). Returns how many
+// pixels changed color.
+std::int64_t recolorPicture(QImage& picture, std::span<const ConversionRule> rules, int threads = 0);
 
 // Every pixel's color of a recolorablePicture, row after row.
 std::vector<ColorValue> pictureColors(const QImage& picture);

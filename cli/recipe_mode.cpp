@@ -2,12 +2,12 @@
 
 #include "cli/console.h"
 #include "cli/learned_pixels.h"
-#include "cli/read_time_limit.h"
 #include "engine/palette_pairing.h"
 #include "engine/recipe.h"
 #include "pictures/palette_file.h"
 #include "pictures/picture_file.h"
 #include "pictures/recipe_file.h"
+#include "pictures/timed_read.h"
 
 #include <QDir>
 
@@ -47,7 +47,7 @@ using TimedPalette = Result<PaletteLoad, PictureFault>;
 
 std::optional<Palette> readPaletteFile(const QString& name, Console& console)
 {
-    const TimedPalette timed = readWithin<TimedPalette>(name, PictureReadTimeLimit, [name] { return TimedPalette(loadPaletteFile(name)); });
+    const TimedPalette timed = TimedRead<TimedPalette>(name, [name] { return TimedPalette(loadPaletteFile(name)); }).wait();
     if (!timed) {
         console.error(loadFaultText(timed.fault()));
         return std::nullopt;
@@ -61,7 +61,7 @@ std::optional<Palette> readPaletteFile(const QString& name, Console& console)
 
 std::optional<QImage> readPicture(const QString& name, Console& console)
 {
-    const StoredLoad stored = readWithin<StoredLoad>(name, PictureReadTimeLimit, [name] { return readStoredPicture(name); });
+    const StoredLoad stored = TimedRead<StoredLoad>(name, [name] { return readStoredPicture(name); }).wait();
     if (!stored) {
         console.error(loadFaultText(stored.fault()));
         return std::nullopt;
@@ -171,9 +171,7 @@ int runRecipe(const RecipeRequest& request)
 {
     Console console;
     const std::optional<Rules> rules = request.learn ? learnedRules(request, console) : pairedRules(request, console);
-    const int status = rules ? writeRecipe(*rules, request, console) : NoRecipe;
-    endAtOnceIfReadsRun(status);
-    return status;
+    return rules ? writeRecipe(*rules, request, console) : NoRecipe;
 }
 
 }  // namespace tintora

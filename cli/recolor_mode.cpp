@@ -5,8 +5,8 @@
 #include "cli/interrupt.h"
 #include "cli/picture_colors.h"
 #include "cli/picture_output.h"
-#include "cli/read_time_limit.h"
 #include "cli/sheet_stream.h"
+#include "engine/worker_pool.h"
 #include "pictures/atomic_write.h"
 #include "pictures/picture_file.h"
 #include "pictures/recipe_file.h"
@@ -20,8 +20,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
-#include <thread>
 #include <utility>
 
 namespace tintora {
@@ -47,7 +47,8 @@ public:
     RecolorRun(const RecolorRequest& request, Rules rules, Console& console)
         : m_request(request), m_rules(std::move(rules)), m_console(console),
           m_writer([this](int id, const WriteResult& saved) { settled(id, saved); }, [] { return interrupted(); }),
-          m_changedOf(request.files.size(), 0), m_dryRunLines(request.files.size())
+          m_changedOf(request.files.size(), 0), m_dryRunLines(request.files.size()),
+          m_told(std::make_unique<std::atomic<bool>[]>(request.files.size()))
     {
         for (const QString& file : request.files) {
             m_canonicalInputs.push_back(QFileInfo(file).canonicalFilePath());
@@ -65,7 +66,7 @@ public:
 private:
     bool takeFile(int id, ReadWatch& watch);
     void recolorFile(int id, StoredLoad stored);
-    void recolorSheet(int id, const SheetFile& sheet);
+    bool recolorSheet(int id, const SheetFile& sheet, ReadWatch& watch);
     std::optional<QString> targetFor(int id, const PictureOutput& output);
     std::optional<SaveTarget> replaceable(int id, const QString& target);
     void fail(int id, const QString& why);
@@ -77,13 +78,15 @@ private:
     Console& m_console;
     AtomicWriter m_writer;
 
-    int m_threadsPerFile = 1;
     std::atomic<int> m_recolored{0};
     std::atomic<int> m_written{0};  // files replaced or made
     std::atomic<int> m_failed{0};
     std::atomic<std::int64_t> m_changed{0};
     std::vector<std::int64_t> m_changedOf;     // by file, until its write is settled
     std::vector<QStringList> m_dryRunLines;  // by file, printed in the inputs' order
+    // By file: whether its failure was told. A read given up is told once, by whichever of the
+    // watcher and the worker comes first.
+    std::unique_ptr<std::atomic<bool>[]> m_told;
 
     std::vector<QString> m_canonicalInputs;  // by file; empty for one that does not exist
     std::set<QString> m_inputs;
@@ -95,17 +98,12 @@ private:
 int RecolorRun::run()
 {
     const int files = static_cast<int>(m_request.files.size());
-    const int cores = m_request.jobs > 0 ? m_request.jobs : static_cast<int>(std::thread::hardware_concurrency());
-    const int jobs = std::clamp(cores, 1, files);
-    // Cores that no file would keep busy help with the pictures instead.
-    m_threadsPerFile = std::max(1, cores / jobs);
     runFileWork({
         .files = files,
-        .jobs = jobs,
-        .readLimit = PictureReadTimeLimit,
+        .jobs = workerPool().threads(),
         .process = [this](int id, ReadWatch& watch) { return takeFile(id, watch); },
         .tick = [&](int done) { m_console.progress(done, files); },
-        .givenUp = [this](int id) { fail(id, loadFaultText(tooSlowFault(m_request.files[id], PictureReadTimeLimit))); },
+        .givenUp = [this](int id) { fail(id, loadFaultText(tooSlowFault(m_request.files[id]))); },
         .stop = [] { return interrupted(); },
     });
     m_console.endProgress();
@@ -119,11 +117,7 @@ bool RecolorRun::takeFile(int id, ReadWatch& watch)
     // picture must stay untouched, which is known only once it was read whole.
     if (!m_request.dryRun && !m_request.inPlace) {
         if (const std::optional<SheetFile> sheet = SheetFile::open(m_request.files[id])) {
-            if (!watch.endRead()) {
-                return false;
-            }
-            recolorSheet(id, *sheet);
-            return true;
+            return recolorSheet(id, *sheet, watch);
         }
     }
     StoredLoad stored = readStoredPicture(m_request.files[id]);
@@ -161,7 +155,7 @@ void RecolorRun::recolorFile(int id, StoredLoad stored)
         ++m_recolored;
         return;
     }
-    const std::int64_t changed = recolorPicture(picture, m_rules, m_threadsPerFile);
+    const std::int64_t changed = recolorPicture(picture, m_rules);
     // In place, a picture the rules do not touch stays exactly the file it was.
     if (m_request.inPlace && changed == 0 && output.fileName == QFileInfo(name).fileName()) {
         ++m_recolored;
@@ -181,24 +175,36 @@ void RecolorRun::recolorFile(int id, StoredLoad stored)
     }
 }
 
-void RecolorRun::recolorSheet(int id, const SheetFile& sheet)
+// A sheet's rows are read while its file is written, so its read ends only once the written
+// file is complete; a sheet given up before that leaves nothing behind.
+bool RecolorRun::recolorSheet(int id, const SheetFile& sheet, ReadWatch& watch)
 {
     const std::optional<QString> name = targetFor(id, pictureOutputFor(m_request.files[id], "bmp"));
     const std::optional<SaveTarget> target = name ? replaceable(id, *name) : std::nullopt;
     if (!target) {
-        return;
+        return watch.endRead();
     }
+    std::optional<bool> kept;  // set once the read has ended
     const PictureSave staged = m_writer.stage(id, *target, sheet.outputBytes(), [&](int fd) -> WriteResult {
-        const std::int64_t changed = sheet.recolorInto(fd, m_rules, m_threadsPerFile);
+        const std::int64_t changed = sheet.recolorInto(fd, m_rules, watch);
+        const int error = errno;
         m_changedOf[id] = std::max<std::int64_t>(changed, 0);
+        kept = watch.endRead();
+        if (!*kept) {
+            return PictureFault{PictureFaultKind::TooSlow, m_request.files[id], {}};
+        }
         if (changed < 0) {
-            return PictureFault{PictureFaultKind::WriteFailed, target->name, QString::fromLocal8Bit(std::strerror(errno))};
+            return PictureFault{PictureFaultKind::WriteFailed, target->name, QString::fromLocal8Bit(std::strerror(error))};
         }
         return {};
     });
-    if (!staged) {
+    if (!kept) {
+        kept = watch.endRead();
+    }
+    if (!staged && *kept) {
         fail(id, saveFaultText(staged.fault()));
     }
+    return *kept;
 }
 
 // Where the file's picture goes, unless that would write over an input or over another
@@ -243,8 +249,11 @@ std::optional<SaveTarget> RecolorRun::replaceable(int id, const QString& target)
     return std::move(checked).value();
 }
 
-void RecolorRun::fail(int, const QString& why)
+void RecolorRun::fail(int id, const QString& why)
 {
+    if (m_told[id].exchange(true)) {
+        return;
+    }
     ++m_failed;
     m_console.error(why);
 }
@@ -306,12 +315,16 @@ int runRecolor(const RecolorRequest& request)
         console.error(QStringLiteral("cannot make the folder \"%1\"").arg(*request.outputDir));
         return 2;
     }
+    // Sized once, here: the files recolored at once, and the threads that share a big picture.
+    setWorkerThreads(request.jobs);
+    if (workerPool().threads() == 0) {
+        console.error(QStringLiteral("cannot start a worker thread (%1)").arg(QString::fromStdString(workerPool().shortfall())));
+        return 1;
+    }
     catchInterrupts();
     // Kept until the end: a read given up may still be running inside it.
     RecolorRun run(request, std::move(recipe).value(), console);
-    const int status = run.run();
-    endAtOnceIfReadsRun(status);
-    return status;
+    return endProcess(run.run());
 }
 
 }  // namespace tintora

@@ -1,5 +1,6 @@
 #include "cli/sheet_stream.h"
 
+#include "engine/worker_pool.h"
 #include "pictures/picture_file.h"
 
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -23,7 +23,6 @@ constexpr std::int64_t StreamedPixels = std::int64_t{1} << 22;
 // About a megabyte a band for a 4096-pixel-wide sheet: small enough that the first band
 // reaches the disk early, large enough that a band costs far more than taking it.
 constexpr int BandRows = 64;
-constexpr int MostThreads = 8;
 // The headers and masks of any BMP that can be streamed lie well within this.
 constexpr std::int64_t HeadBytes = 4096;
 
@@ -142,7 +141,7 @@ bool SheetFile::recolorBand(int band, int out, std::span<const ConversionRule> r
     return true;
 }
 
-std::int64_t SheetFile::recolorInto(int out, std::span<const ConversionRule> rules, int threads) const
+std::int64_t SheetFile::recolorInto(int out, std::span<const ConversionRule> rules, const ReadWatch& read) const
 {
     const QByteArray headers = bmp24Headers(m_rows.width, m_rows.height);
     if (!writeAt(out, headers.constData(), headers.size(), 0)) {
@@ -153,24 +152,21 @@ std::int64_t SheetFile::recolorInto(int out, std::span<const ConversionRule> rul
     std::atomic<int> next{0};
     std::atomic<std::int64_t> changed{0};
     std::atomic<int> error{0};
-    const auto work = [&] {
+    const auto work = [&](int) {
         std::vector<char> bytes(static_cast<std::size_t>(m_rows.rowBytes) * BandRows);
         std::vector<ColorValue> row(static_cast<std::size_t>(m_rows.width));
         std::int64_t mine = 0;
         for (int b = next++; b < bands && error.load() == 0; b = next++) {
-            if (!recolorBand(b, out, rules, bytes, row, mine)) {
-                int none = 0;
+            int none = 0;
+            if (read.givenUp()) {
+                error.compare_exchange_strong(none, ECANCELED);
+            } else if (!recolorBand(b, out, rules, bytes, row, mine)) {
                 error.compare_exchange_strong(none, errno != 0 ? errno : EIO);
             }
         }
         changed += mine;
     };
-    std::vector<std::jthread> helpers;
-    for (int t = 1; t < std::clamp(threads, 1, MostThreads); ++t) {
-        helpers.emplace_back(work);
-    }
-    work();
-    helpers.clear();
+    workerPool().forEach(std::min(MostThreadsPerPicture, workerPool().threads() + 1), work);
     if (error.load() != 0) {
         errno = error.load();
         return -1;

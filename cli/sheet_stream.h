@@ -5,6 +5,7 @@
 
 #include "bmp/bmp.h"
 #include "engine/conversion.h"
+#include "pictures/timed_read.h"
 
 #include <QString>
 
@@ -30,9 +31,10 @@ public:
     // Bytes of the BMP file written for it.
     std::int64_t outputBytes() const;
 
-    // Writes the whole recolored BMP file into `out` on up to `threads` threads, each band sent
-    // on to the disk at once. Returns the pixels changed, or -1 with errno set.
-    std::int64_t recolorInto(int out, std::span<const ConversionRule> rules, int threads) const;
+    // Writes the whole recolored BMP file into `out` on the worker pool's threads, each band
+    // sent on to the disk at once. Its rows are read meanwhile, so the work stops as soon as
+    // `read` is given up (errno ECANCELED). Returns the pixels changed, or -1 with errno set.
+    std::int64_t recolorInto(int out, std::span<const ConversionRule> rules, const ReadWatch& read) const;
 
 private:
     SheetFile(int fd, Bmp24Rows rows) : m_fd(fd), m_rows(rows) {}

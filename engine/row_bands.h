@@ -1,5 +1,5 @@
 #pragma once
-// Work on a big picture shared among threads by bands of whole rows.
+// Work on a big picture shared among the worker pool's threads by bands of whole rows.
 
 #include <cstdint>
 #include <functional>
@@ -8,7 +8,7 @@ namespace tintora {
 
 // Calls work(firstRow, endRow) over bands that together cover rows [0, rows): one band on this
 // thread for a small picture, otherwise one per thread on up to `threads` threads (0: the
-// machine's cores, at most eight). Returns when every band is done.
+// worker pool's, at most MostThreadsPerPicture). Returns when every band is done.
 void forEachRowBand(int rows, std::int64_t pixels, const std::function<void(int firstRow, int endRow)>& work,
                     int threads = 0);
 

@@ -5,8 +5,11 @@
 #include "pictures/atomic_write.h"
 #include "pictures/file_bytes.h"
 #include "pictures/file_status.h"
+#include "pictures/jpeg_scans.h"
 #include "pictures/png_top_left.h"
 #include "pictures/qt_color.h"
+#include "pictures/stopping_buffer.h"
+#include "pictures/timed_read.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -146,7 +149,10 @@ QByteArray suffixFormat(const QString& name)
 
 StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& format, QSize corner)
 {
-    QBuffer buffer(&bytes);
+    if ((format == "jpeg" || format == "jpg") && jpegScanCount(bytes, MostJpegScans + 1) > MostJpegScans) {
+        return fault(PictureFaultKind::Damaged, name, QStringLiteral("more than %1 JPEG scans").arg(MostJpegScans));
+    }
+    StoppingBuffer buffer(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
@@ -160,6 +166,9 @@ StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& forma
         return tile ? StoredLoad(StoredPicture{*tile, format}) : fault(PictureFaultKind::Damaged, name, tile.fault());
     }
     const QImage image = readTopLeft(reader, corner);
+    if (readGivenUp()) {
+        return tooSlowFault(name);
+    }
     if (image.isNull()) {
         return fault(PictureFaultKind::Damaged, name, reader.errorString());
     }

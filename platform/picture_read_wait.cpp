@@ -1,75 +1,24 @@
 #include "platform/picture_read_wait.h"
 
+#include "pictures/timed_read.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace tintora {
 
 namespace {
 
-constexpr std::chrono::milliseconds DefaultTimeLimit{5000};
-
 PictureReader& pictureReader()
 {
     static PictureReader reader;
     return reader;
-}
-
-std::chrono::milliseconds& timeLimit()
-{
-    static std::chrono::milliseconds limit{0};
-    return limit;
-}
-
-std::atomic<int>& readsRunning()
-{
-    static std::atomic<int> count{0};
-    return count;
-}
-
-// What the reading thread hands over. Shared, so that a thread given up keeps it alive alone.
-struct Handover {
-    std::mutex mutex;
-    std::optional<PictureLoad> result;
-    QEventLoop* waiting = nullptr;  // touched on the user-interface thread only
-
-    bool done()
-    {
-        const std::lock_guard lock(mutex);
-        return result.has_value();
-    }
-};
-
-void startReading(const std::shared_ptr<Handover>& handover, const QString& name, TilePlace place)
-{
-    PictureReader reader = pictureReader();
-    if (!reader) {
-        reader = [place](const QString& file) { return loadPictureTile(file, place); };
-    }
-    ++readsRunning();
-    std::thread([handover, reader = std::move(reader), name] {
-        PictureLoad load = reader(name);
-        {
-            const std::lock_guard lock(handover->mutex);
-            handover->result = std::move(load);
-        }
-        // The application lives on the user-interface thread, so the wake-up runs there.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [handover] {
-            if (handover->waiting != nullptr) {
-                handover->waiting->quit();
-            }
-        }, Qt::QueuedConnection);
-        --readsRunning();
-    }).detach();
 }
 
 // While it lives, user input reaches only the one widget left usable, and objects scheduled for
@@ -130,20 +79,25 @@ private:
     std::vector<QPointer<QObject>> m_deleteLater;
 };
 
-PictureFault tooSlow(const QString& name, std::chrono::milliseconds limit)
-{
-    const double seconds = std::chrono::duration<double>(limit).count();
-    return {PictureFaultKind::TooSlow, name, QString::number(seconds, 'g', 3)};
-}
-
 }  // namespace
 
 std::optional<PictureLoad> readPictureTileWaiting(const QString& name, const QWidget* stillUsable, TilePlace place)
 {
-    const std::chrono::milliseconds limit = timeLimit().count() > 0 ? timeLimit() : DefaultTimeLimit;
-    auto handover = std::make_shared<Handover>();
-    startReading(handover, name, place);
-    if (!handover->done()) {
+    PictureReader reader = pictureReader();
+    if (!reader) {
+        reader = [place](const QString& file) { return loadPictureTile(file, place); };
+    }
+    // The loop waiting, if any; touched on the user-interface thread only.
+    auto waiting = std::make_shared<QEventLoop*>(nullptr);
+    TimedRead<PictureLoad> read(name, [reader, name] { return reader(name); }, [waiting] {
+        // The application lives on the user-interface thread, so the wake-up runs there.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [waiting] {
+            if (*waiting != nullptr) {
+                (*waiting)->quit();
+            }
+        }, Qt::QueuedConnection);
+    });
+    if (!read.done()) {
         const InputHold hold(stillUsable);
         QEventLoop loop;
         QTimer timer;
@@ -153,33 +107,23 @@ std::optional<PictureLoad> readPictureTileWaiting(const QString& name, const QWi
             timedOut = true;
             loop.quit();
         });
-        timer.start(limit);
-        handover->waiting = &loop;
-        if (!handover->done()) {
+        timer.start(pictureReadTimeLimit());
+        *waiting = &loop;
+        if (!read.done()) {
             loop.exec();
         }
-        handover->waiting = nullptr;
-        if (!handover->done()) {
-            return timedOut ? std::optional<PictureLoad>(tooSlow(name, limit)) : std::nullopt;
+        *waiting = nullptr;
+        if (!read.done() && !timedOut) {
+            (void)read.takeOrGiveUp();
+            return std::nullopt;
         }
     }
-    const std::lock_guard lock(handover->mutex);
-    return std::move(handover->result);
-}
-
-bool pictureReadsRunning()
-{
-    return readsRunning() > 0;
+    return read.takeOrGiveUp();
 }
 
 void setPictureReader(PictureReader reader)
 {
     pictureReader() = std::move(reader);
-}
-
-void setPictureReadTimeLimit(std::chrono::milliseconds limit)
-{
-    timeLimit() = limit;
 }
 
 }  // namespace tintora

@@ -1,10 +1,12 @@
-// Files done on several threads; a read that outlasts the limit is given up and the rest go on.
+// Files done by the worker pool; a read that outlasts the limit is given up and the rest go on,
+// never with more reads at once than the jobs asked for.
 
 #include "cli/file_workers.h"
-#include "cli/read_time_limit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -14,22 +16,43 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(RunFileWork, AReadPastTheLimitIsGivenUpAndTheOtherFilesAreDone)
+// Sets the read time limit for a scope, then puts the default back.
+class TimeLimitGuard {
+public:
+    explicit TimeLimitGuard(std::chrono::milliseconds limit) { setPictureReadTimeLimit(limit); }
+    ~TimeLimitGuard() { setPictureReadTimeLimit(0ms); }
+    TimeLimitGuard(const TimeLimitGuard&) = delete;
+    TimeLimitGuard& operator=(const TimeLimitGuard&) = delete;
+};
+
+void waitForGivenUpReads()
 {
+    for (int i = 0; i < 5000 && givenUpReadsRunning(); ++i) {
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+TEST(RunFileWork, AReadPastTheLimitIsGivenUpTheOtherFilesAreDoneAndNoMoreThanTheJobsRead)
+{
+    const TimeLimitGuard limit(50ms);
     std::mutex mutex;
     std::set<int> done;
     std::set<int> givenUp;
     int ticks = 0;
+    auto reading = std::make_shared<std::atomic<int>>(0);
+    auto mostReading = std::make_shared<std::atomic<int>>(0);
     auto release = std::make_shared<std::atomic<bool>>(false);
     runFileWork({
         .files = 6,
         .jobs = 2,
-        .readLimit = 50ms,
-        .process = [&, release](int id, ReadWatch& watch) {
+        .process = [&, reading, mostReading, release](int id, ReadWatch& watch) {
             watch.startRead(id);
+            const int now = ++*reading;
+            *mostReading = std::max(mostReading->load(), now);
             while (id == 2 && !*release) {
                 std::this_thread::sleep_for(1ms);
             }
+            --*reading;
             if (!watch.endRead()) {
                 return false;
             }
@@ -45,11 +68,11 @@ TEST(RunFileWork, AReadPastTheLimitIsGivenUpAndTheOtherFilesAreDone)
     EXPECT_EQ(givenUp, (std::set<int>{2}));
     EXPECT_GT(ticks, 0);
     EXPECT_TRUE(givenUpReadsRunning());
+    // The worker held by the read given up was not replaced by another.
+    EXPECT_EQ(mostReading->load(), 2);
 
     *release = true;
-    for (int i = 0; i < 5000 && givenUpReadsRunning(); ++i) {
-        std::this_thread::sleep_for(1ms);
-    }
+    waitForGivenUpReads();
     EXPECT_FALSE(givenUpReadsRunning());
 }
 
@@ -70,6 +93,35 @@ TEST(RunFileWork, StopsBetweenFilesWhenAsked)
     });
     EXPECT_GE(done, 10);
     EXPECT_LE(done, 13);  // each thread finishes the file it has
+}
+
+// The watcher gives up whatever is being read, as fast as it can, while the reader moves from
+// file to file: every file the watcher names is one the reader dropped, and no other.
+TEST(ReadWatch, GivesUpOnlyTheFileStillBeingRead)
+{
+    constexpr int Files = 200000;
+    ReadWatch watch;
+    std::atomic<bool> over{false};
+    std::vector<int> named;
+    std::thread watcher([&] {
+        while (!over) {
+            if (const int file = watch.giveUp(); file >= 0) {
+                named.push_back(file);
+            }
+        }
+    });
+    std::vector<int> dropped;
+    for (int file = 0; file < Files; ++file) {
+        watch.startRead(file);
+        if (!watch.endRead()) {
+            dropped.push_back(file);
+            watch.leave();
+        }
+    }
+    over = true;
+    watcher.join();
+    EXPECT_EQ(named, dropped);
+    EXPECT_FALSE(givenUpReadsRunning());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "main_window/color_row.h"
 #include "platform/button.h"
+#include "pictures/timed_read.h"
 #include "platform/picture_read_wait.h"
 #include "platform/picture_surface.h"
 #include "platform/text_box.h"
@@ -52,7 +53,7 @@ PictureReader gatedReader(const std::shared_ptr<Gate>& gate)
 
 void waitForReadsToEnd()
 {
-    while (pictureReadsRunning()) {
+    while (givenUpReadsRunning()) {
         QTest::qWait(1);
     }
     QCoreApplication::processEvents();

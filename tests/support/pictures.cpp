@@ -2,6 +2,9 @@
 
 #include "pictures/qt_color.h"
 
+#include <QBuffer>
+#include <QImageWriter>
+
 namespace tintora::test {
 
 QImage pictureOf(int width, int height, const std::function<ColorValue(int x, int y)>& color)
@@ -30,6 +33,26 @@ bool allPixels(const QImage& image, ColorValue color)
         }
     }
     return true;
+}
+
+QByteArray jpegOfManyScans(int width, int height, int scans)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(pictureOf(width, height, [](int x, int y) { return makeColor(x * 7 % 256, y * 5 % 256, (x ^ y) % 256); }));
+    const QByteArray jpeg = buffer.data();
+    // Marker bytes never occur inside entropy-coded data, so each of these starts a scan.
+    const QByteArray startOfScan("\xFF\xDA", 2);
+    const qsizetype end = jpeg.lastIndexOf(QByteArray("\xFF\xD9", 2));
+    const qsizetype last = jpeg.lastIndexOf(startOfScan);
+    const QByteArray lastScan = jpeg.mid(last, end - last);
+    QByteArray many = jpeg.left(end);
+    for (qsizetype n = jpeg.count(startOfScan); n < scans; ++n) {
+        many += lastScan;
+    }
+    return many + jpeg.mid(end);
 }
 
 }  // namespace tintora::test

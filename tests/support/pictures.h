@@ -3,6 +3,7 @@
 
 #include "engine/color.h"
 
+#include <QByteArray>
 #include <QImage>
 
 #include <functional>
@@ -15,5 +16,8 @@ QImage pictureOf(int width, int height, const std::function<ColorValue(int x, in
 ColorValue pixelOf(const QImage& picture, int x, int y);
 // True when every pixel of the picture is the color.
 bool allPixels(const QImage& image, ColorValue color);
+// A progressive JPEG of width x height whose last scan is repeated until it has `scans` scans:
+// each one costs a decoder a pass over the whole picture.
+QByteArray jpegOfManyScans(int width, int height, int scans);
 
 }  // namespace tintora::test
