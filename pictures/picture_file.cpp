@@ -166,6 +166,7 @@ StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& forma
         return tile ? StoredLoad(StoredPicture{*tile, format}) : fault(PictureFaultKind::Damaged, name, tile.fault());
     }
     const QImage image = readTopLeft(reader, corner);
+    // A decoder cut off from its bytes because the read was given up ends with what it had.
     if (readGivenUp()) {
         return tooSlowFault(name);
     }

@@ -6,7 +6,6 @@
 #include <cstring>
 
 namespace tintora {
-
 StoppingBuffer::StoppingBuffer(QByteArray bytes) : m_bytes(std::move(bytes)) {}
 
 bool StoppingBuffer::open(OpenMode mode)

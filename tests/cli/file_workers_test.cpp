@@ -42,16 +42,25 @@ TEST(RunFileWork, AReadPastTheLimitIsGivenUpTheOtherFilesAreDoneAndNoMoreThanThe
     auto reading = std::make_shared<std::atomic<int>>(0);
     auto mostReading = std::make_shared<std::atomic<int>>(0);
     auto release = std::make_shared<std::atomic<bool>>(false);
+    auto hasGivenUp = std::make_shared<std::atomic<bool>>(false);
     runFileWork({
-        .files = 6,
+        .files = 12,
         .jobs = 2,
-        .process = [&, reading, mostReading, release](int id, ReadWatch& watch) {
+        .process = [&, reading, mostReading, release, hasGivenUp](int id, ReadWatch& watch) {
+            // File 2 is read until the test lets it go; the files after it are taken only once
+            // it was given up, so that they overlap whatever worker might start in its place.
+            while (id > 2 && !*hasGivenUp) {
+                std::this_thread::sleep_for(1ms);
+            }
             watch.startRead(id);
             const int now = ++*reading;
-            *mostReading = std::max(mostReading->load(), now);
+            int most = mostReading->load();
+            while (most < now && !mostReading->compare_exchange_weak(most, now)) {
+            }
             while (id == 2 && !*release) {
                 std::this_thread::sleep_for(1ms);
             }
+            std::this_thread::sleep_for(2ms);
             --*reading;
             if (!watch.endRead()) {
                 return false;
@@ -61,10 +70,13 @@ TEST(RunFileWork, AReadPastTheLimitIsGivenUpTheOtherFilesAreDoneAndNoMoreThanThe
             return true;
         },
         .tick = [&](int) { ++ticks; },
-        .givenUp = [&](int id) { givenUp.insert(id); },
+        .givenUp = [&, hasGivenUp](int id) {
+            givenUp.insert(id);
+            *hasGivenUp = true;
+        },
         .stop = [] { return false; },
     });
-    EXPECT_EQ(done, (std::set<int>{0, 1, 3, 4, 5}));
+    EXPECT_EQ(done, (std::set<int>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(givenUp, (std::set<int>{2}));
     EXPECT_GT(ticks, 0);
     EXPECT_TRUE(givenUpReadsRunning());

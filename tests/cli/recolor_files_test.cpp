@@ -67,6 +67,25 @@ TEST_F(RecolorFilesTest, AFileThatCannotBeReadIsNamedAndTheOthersAreWritten)
     EXPECT_TRUE(isSwapped("out/c.bmp"));
 }
 
+// A progressive JPEG of thousands of scans would keep a decoder busy for minutes, past the
+// time limit and on after it: each is refused before it is decoded, and the tiles go on.
+TEST_F(RecolorFilesTest, JpegsOfAbsurdlyManyScansAreRefusedUndecoded)
+{
+    const QByteArray hostile = jpegOfManyScans(64, 64, 20000);
+    QStringList arguments{"swap.txt"};
+    for (int i = 0; i < 12; ++i) {
+        const QString name = QStringLiteral("scans%1.jpg").arg(i);
+        writeText(path(name), hostile);
+        arguments << name;
+    }
+    writeTile("a.bmp");
+    const ProcessRun run = recolor(arguments + QStringList{"a.bmp", "--jobs", "2", "-o", "out"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.count("the file is damaged (more than 1000 JPEG scans)."), 12) << run.err.toStdString();
+    EXPECT_TRUE(isSwapped("out/a.bmp"));
+    EXPECT_EQ(entriesOf(path("out")), QStringList{"a.bmp"});
+}
+
 TEST_F(RecolorFilesTest, ABadRecipeTouchesNothing)
 {
     writeTile("a.bmp");

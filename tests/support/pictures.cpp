@@ -41,7 +41,7 @@ QByteArray jpegOfManyScans(int width, int height, int scans)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setProgressiveScanWrite(true);
-    writer.write(pictureOf(width, height, [](int x, int y) { return makeColor(x * 7 % 256, y * 5 % 256, (x ^ y) % 256); }));
+    writer.write(pictureOf(width, height, [](int x, int y) { return makeColor(x / 8 % 256, y / 8 % 256, 128); }));
     const QByteArray jpeg = buffer.data();
     // Marker bytes never occur inside entropy-coded data, so each of these starts a scan.
     const QByteArray startOfScan("\xFF\xDA", 2);
