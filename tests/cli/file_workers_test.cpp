@@ -2,6 +2,7 @@
 // never with more reads at once than the jobs asked for.
 
 #include "cli/file_workers.h"
+#include "support/sink_guards.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Sets the read time limit for a scope, then puts the default back.
-class TimeLimitGuard {
-public:
-    explicit TimeLimitGuard(std::chrono::milliseconds limit) { setPictureReadTimeLimit(limit); }
-    ~TimeLimitGuard() { setPictureReadTimeLimit(0ms); }
-    TimeLimitGuard(const TimeLimitGuard&) = delete;
-    TimeLimitGuard& operator=(const TimeLimitGuard&) = delete;
-};
+using test::TimeLimitGuard;
 
 void waitForGivenUpReads()
 {

@@ -5,6 +5,7 @@
 #include "pictures/stopping_buffer.h"
 #include "pictures/timed_read.h"
 #include "support/pictures.h"
+#include "support/sink_guards.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -20,14 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Sets the read time limit for a scope, then puts the default back.
-class TimeLimitGuard {
-public:
-    explicit TimeLimitGuard(std::chrono::milliseconds limit) { setPictureReadTimeLimit(limit); }
-    ~TimeLimitGuard() { setPictureReadTimeLimit(0ms); }
-    TimeLimitGuard(const TimeLimitGuard&) = delete;
-    TimeLimitGuard& operator=(const TimeLimitGuard&) = delete;
-};
+using test::TimeLimitGuard;
 
 void writeFile(const QString& name, const QByteArray& bytes)
 {

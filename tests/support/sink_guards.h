@@ -6,6 +6,7 @@
 #include "platform/file_dialog.h"
 #include "platform/form_window.h"
 #include "platform/message_box.h"
+#include "pictures/timed_read.h"
 #include "platform/picture_read_wait.h"
 
 #include <QString>
