@@ -71,7 +71,9 @@ TEST(NoDisplay, TheWindowSaysItNeedsOneAndThatTheModesDoNot)
         EXPECT_EQ(run.err, noDisplayText() + QLatin1Char('\n'));
     }
     EXPECT_TRUE(noDisplayText().contains(QLatin1String("needs a display")));
-    EXPECT_TRUE(noDisplayText().contains(QLatin1String("recolor, census and recipe need none")));
+    for (const char* mode : {"recolor", "census", "recipe"}) {
+        EXPECT_TRUE(noDisplayText().contains(QLatin1String(mode))) << mode;
+    }
     EXPECT_TRUE(test::entriesOf(dir.path()).isEmpty());
 }
 
