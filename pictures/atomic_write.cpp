@@ -93,7 +93,11 @@ QByteArray folderOf(const QByteArray& path)
 // 0, or the errno of the system call that failed.
 int flushFile(const QByteArray& path)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    // The file already has the replaced file's mode, which may let its owner write but not read.
+    int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) {
+        fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    }
     if (fd < 0) {
         return errno;
     }
