@@ -62,7 +62,10 @@ QByteArray pngChunk(QByteArrayView type, QByteArrayView data)
     QByteArray chunk(12 + data.size(), Qt::Uninitialized);
     qToBigEndian(static_cast<std::uint32_t>(data.size()), chunk.data());
     std::memcpy(chunk.data() + 4, type.data(), 4);
-    std::memcpy(chunk.data() + 8, data.data(), static_cast<std::size_t>(data.size()));
+    // An empty chunk (IEND) may come with no bytes at all, and memcpy takes no null pointer.
+    if (!data.isEmpty()) {
+        std::memcpy(chunk.data() + 8, data.data(), static_cast<std::size_t>(data.size()));
+    }
     qToBigEndian(pngChunkCrc(type, data), chunk.data() + 8 + data.size());
     return chunk;
 }
