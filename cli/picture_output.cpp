@@ -1,6 +1,7 @@
 #include "cli/picture_output.h"
 
 #include "bmp/bmp.h"
+#include "pictures/png_encoder.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -21,6 +22,11 @@ std::optional<QByteArray> encodePicture(const QImage& picture, const QByteArray&
 {
     if (format == "bmp") {
         return encodeBmp24(picture);
+    }
+    if (format == "png") {
+        if (std::optional<QByteArray> png = encodePng(picture)) {
+            return png;
+        }
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);

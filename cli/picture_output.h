@@ -18,7 +18,8 @@ struct PictureOutput {
 // The output for a picture read from `inputName` whose content was `readFormat`.
 PictureOutput pictureOutputFor(const QString& inputName, const QByteArray& readFormat);
 
-// The file's bytes, or nothing when Qt's writer refuses the picture.
+// The file's bytes, or nothing when Qt's writer refuses the picture. A truecolor PNG is
+// compressed on the worker pool's threads.
 std::optional<QByteArray> encodePicture(const QImage& picture, const QByteArray& format);
 
 }  // namespace tintora

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
     }
     const std::vector<std::string> tiles = writeTiles(root + QStringLiteral("/tiles"), TileCount);
     const std::string sheet = writeSheet(root + QStringLiteral("/sheet"), SheetSize);
+    const std::string pngSheet = writePngSheet(root + QStringLiteral("/png_sheet"), SheetSize);
     const std::vector<std::string> replacements = magickReplacements(rules);
 
     const Workload workloads[] = {
@@ -112,6 +114,18 @@ int main(int argc, char** argv)
              a.push_back(QDir(out).filePath(QStringLiteral("sheet.bmp")).toStdString());
              return a;
          }},
+        // ImageMagick on every core it likes, writing its default PNG.
+        {"recolor_png_sheet_4096",
+         [&](const QString& out) { return std::vector<std::string>{TINTORA_APP, "recolor", recipe, pngSheet, "-o", out.toStdString()}; },
+         [&](const QString& out) {
+             std::vector<std::string> a{magickProgram("convert"), pngSheet};
+             a.insert(a.end(), replacements.begin(), replacements.end());
+             a.push_back(QDir(out).filePath(QStringLiteral("sheet.png")).toStdString());
+             return a;
+         }},
+    };
+    const auto sheetBytes = [&](const std::string& who) {
+        return QFileInfo(root + QStringLiteral("/out_%1_recolor_png_sheet_4096/sheet.png").arg(QString::fromStdString(who))).size();
     };
 
     for (const Workload& w : workloads) {
@@ -136,6 +150,12 @@ int main(int argc, char** argv)
         std::printf("ratio recolor_tiles/mogrify = %.1f\n", at("recolor_tiles/magick") / at("recolor_tiles/tintora"));
         std::printf("ratio recolor_sheet/magick = %.1f\n", at("recolor_sheet/magick") / at("recolor_sheet/tintora"));
         std::printf("ms recolor_sheet = %.0f\n", at("recolor_sheet/tintora") / 1e6);
+    }
+    if (at("recolor_png_sheet_4096/tintora") > 0) {
+        std::printf("ratio magick/recolor_png_sheet_4096 = %.2f (file %lld bytes, ImageMagick's %lld)\n",
+                    at("recolor_png_sheet_4096/magick") / at("recolor_png_sheet_4096/tintora"),
+                    static_cast<long long>(sheetBytes("tintora")), static_cast<long long>(sheetBytes("magick")));
+        std::printf("ms recolor_png_sheet_4096 = %.0f\n", at("recolor_png_sheet_4096/tintora") / 1e6);
     }
     return 0;
 }

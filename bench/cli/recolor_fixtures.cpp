@@ -3,6 +3,7 @@
 #include "pictures/picture_file.h"
 #include "pictures/qt_color.h"
 
+#include <QColorSpace>
 #include <QDir>
 
 #include <cstdio>
@@ -42,6 +43,34 @@ std::string rgbText(ColorValue color)
 {
     const ColorComponents c = splitColor(color);
     return "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + ")";
+}
+
+// A sheet as artists draw them: 32x32 tiles of a few motifs in the rules' colors and others
+// over shaded, grainy ground, with transparent and half-transparent pixels, so that it has far
+// more than 256 colors and keeps its alpha in any writer's output. No transparent pixel holds
+// a color a rule names.
+QImage shadedSheet(int size, std::mt19937& rng)
+{
+    const std::vector<ColorValue> colors = palette();
+    std::uniform_int_distribution<int> grain(0, 15);
+    QImage picture(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size; ++x) {
+            const int u = x % 32;
+            const int v = y % 32;
+            const int motif = ((x / 32) * 7 + (y / 32) * 13) % 16;
+            const int g = grain(rng);
+            if ((u + v + motif) % 11 == 0) {
+                line[x] = qRgba(1, 2, 3, motif % 2 == 0 ? 0 : 128);
+            } else if (((u ^ v ^ motif) & 7) < 3) {
+                line[x] = toQRgb(colors[static_cast<std::size_t>(u / 4 + v / 4 + motif) % colors.size()]);
+            } else {
+                line[x] = qRgb(u * 6 + (g < 4 ? g : 0), v * 7, motif * 15 + (g == 15 ? 1 : 0));
+            }
+        }
+    }
+    return picture;
 }
 
 }  // namespace
@@ -94,6 +123,17 @@ std::string writeSheet(const QString& folder, int size)
     return path.toStdString();
 }
 
+std::string writePngSheet(const QString& folder, int size)
+{
+    std::mt19937 rng(11);
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("sheet.png"));
+    if (!shadedSheet(size, rng).save(path, "png")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+    return path.toStdString();
+}
+
 bool samePictures(const QString& a, const QString& b, QString& why)
 {
     const QStringList names = QDir(a).entryList(QDir::Files);
@@ -108,7 +148,12 @@ bool samePictures(const QString& a, const QString& b, QString& why)
             why = loadFaultText(left.ok() ? right.fault() : left.fault());
             return false;
         }
-        if (*left != *right) {
+        // The pixels are compared, not what a writer said of their color space.
+        QImage l = *left;
+        QImage r = *right;
+        l.setColorSpace(QColorSpace());
+        r.setColorSpace(QColorSpace());
+        if (l != r) {
             why = QStringLiteral("%1 differs").arg(name);
             return false;
         }

@@ -24,6 +24,9 @@ std::vector<std::string> writeTiles(const QString& folder, int count);
 // Writes one size x size 24-bit BMP sheet; returns its path.
 std::string writeSheet(const QString& folder, int size);
 
+// Writes one size x size RGBA PNG sheet of many colors, some of them transparent; returns its path.
+std::string writePngSheet(const QString& folder, int size);
+
 // True when every picture in `a` has a picture of the same name in `b` with the same pixels.
 bool samePictures(const QString& a, const QString& b, QString& why);
 
