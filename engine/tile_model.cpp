@@ -71,7 +71,10 @@ RulesApplied applyRules(TileModel& model, std::span<const ConversionRule> rules)
         if (row != model.rows.end()) {
             row->newColor = rule.newColor;
             row->checked = true;
-            applied.changedRows.push_back(static_cast<int>(row - model.rows.begin()));
+            const int changed = static_cast<int>(row - model.rows.begin());
+            if (std::ranges::find(applied.changedRows, changed) == applied.changedRows.end()) {
+                applied.changedRows.push_back(changed);
+            }
             ++applied.matchedRow;
         } else if (std::ranges::binary_search(tileColors, rule.oldColor)) {
             ++applied.outsideRows;

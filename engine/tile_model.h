@@ -13,7 +13,7 @@ namespace tintora {
 
 // One census row as the user edits it.
 struct ModelRow {
-    ColorValue oldColor = 0;  // the census color
+    ColorValue oldColor = 0;  // the census color, as the old boxes spell it
     int pixelCount = 0;       // its pixels in the loaded tile
     ColorValue newColor = 0;  // what the row's new boxes spell
     bool checked = true;      // "Change Color?"
@@ -52,7 +52,7 @@ struct RulesApplied {
     int matchedRow = 0;      // rules whose old color is a row's: that row took the new color, checked
     int outsideRows = 0;     // rules for a color of the tile that got no row, so the window cannot convert it
     int notInTile = 0;       // rules for a color the tile does not have
-    std::vector<int> changedRows;  // the rows given a new color, in the order they were given it
+    std::vector<int> changedRows;  // the rows given a new color, each once, in the order first given one
 };
 
 // Puts each rule's new color into the row of its old color and checks that row, in rule order,

@@ -79,7 +79,7 @@ TEST(ApplyRules, SortsTheRulesByWhatTheTileHas)
         {"a row's color", {{B, Y}}, 1, 0, 0, {1}},
         {"a color under the others", {{C, Y}, {X, Y}}, 0, 2, 0, {}},
         {"no color of the tile", {{Y, A}}, 0, 0, 1, {}},
-        {"all three, a later rule for a row again", {{A, X}, {C, X}, {Y, X}, {A, Y}}, 2, 1, 1, {0, 0}},
+        {"all three, a later rule for a row again", {{A, X}, {C, X}, {Y, X}, {B, X}, {A, Y}}, 3, 1, 1, {0, 1}},
         {"none", {}, 0, 0, 0, {}},
     };
     for (const Case& c : cases) {
