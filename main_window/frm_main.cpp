@@ -19,6 +19,7 @@ frmMain::frmMain()
     connectHandlers();
     acceptFileDrops();
     createRulesMenu();
+    createSheetCommands();
 }
 
 frmMain::~frmMain() = default;

@@ -6,10 +6,12 @@
 #include "platform/control_table.h"
 #include "platform/form_window.h"
 #include "pictures/picture_tile.h"
+#include "sheet_view/sheet_view.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -80,6 +82,14 @@ public:
     QAction* mnuApplyRules() const { return m_mnuApplyRules; }
     void mnuSaveRules_Click();
     void mnuApplyRules_Click();
+    // The sheet view's commands: the whole picture of the last load (or one chosen with a file
+    // dialog before any load), to choose a tile from or to preview the checked rows on.
+    QAction* mnuChooseTile() const { return m_mnuChooseTile; }
+    QAction* mnuPreviewPicture() const { return m_mnuPreviewPicture; }
+    void mnuChooseTile_Click();
+    void mnuPreviewPicture_Click();
+    // The sheet view once a command has opened it; it lives as long as this window.
+    SheetView* sheetView() const { return m_sheetView.get(); }
     // Writes the checked rows that change their color as a recipe; a failure is reported.
     bool saveRulesNamed(const QString& name);
     // Puts a recipe's new colors into the rows of its old colors, checked and previewed, and says
@@ -104,6 +114,10 @@ private:
     void createRulesMenu();
     void updateRulesMenu();
     void followRowEdits(int i);
+    void createSheetCommands();
+    void openSheetView(SheetView::Purpose purpose);
+    void noteLoaded(const QString& name, TilePlace place);
+    void scheduleSheetRules();
 
     void showEditingLayout();
     void showLoadedModel();
@@ -129,6 +143,13 @@ private:
     std::unique_ptr<QMenu> m_mnuRules;
     QAction* m_mnuSaveRules = nullptr;
     QAction* m_mnuApplyRules = nullptr;
+    QAction* m_mnuChooseTile = nullptr;
+    QAction* m_mnuPreviewPicture = nullptr;
+    // A window of its own, never a child: the window's children are its controls.
+    std::unique_ptr<SheetView> m_sheetView;
+    std::optional<QString> m_loadedName;  // the file of the last load, and which tile of it
+    TilePlace m_loadedPlace;
+    bool m_sheetRulesPending = false;
 };
 
 }  // namespace tintora

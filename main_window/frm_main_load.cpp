@@ -49,6 +49,7 @@ bool frmMain::loadTileNamed(const QString& name, TilePlace place)
     m_model = loadedModel(topLeftTile(*load));
     showEditingLayout();
     showLoadedModel();
+    noteLoaded(name, place);
     return true;
 }
 

@@ -95,6 +95,9 @@ void frmMain::contextMenuEvent(QContextMenuEvent* event)
         m_mnuRules->setObjectName(QStringLiteral("mnuRules"));
         m_mnuRules->addAction(m_mnuSaveRules);
         m_mnuRules->addAction(m_mnuApplyRules);
+        m_mnuRules->addSeparator();
+        m_mnuRules->addAction(m_mnuChooseTile);
+        m_mnuRules->addAction(m_mnuPreviewPicture);
     }
     m_mnuRules->popup(event->globalPos());
     event->accept();

@@ -59,7 +59,7 @@ PictureFault bmpFault(const QString& name, const BmpFault& decoded)
 // Loading: each check below runs before the next may touch the file.
 
 // Only a regular file of a sane size is opened: a named pipe or a device would wait, or never end.
-Check checkLoadable(const QString& name)
+Check checkLoadable(const QString& name, qint64 maxBytes)
 {
     const auto status = fileStatus(name, name);
     if (!status) {
@@ -75,7 +75,7 @@ Check checkLoadable(const QString& name)
     if (file.kind != FileKind::Regular) {
         return notRegularFile(file.kind, name);
     }
-    if (file.size > MaxPictureFileBytes) {
+    if (file.size > maxBytes) {
         return fault(PictureFaultKind::TooLarge, name);
     }
     return {};
@@ -103,21 +103,21 @@ Check openForReading(const QString& name, QFile& file)
     return {};
 }
 
-Result<FileBytes, PictureFault> readBytes(const QString& name, QFile& file, QSize corner)
+Result<FileBytes, PictureFault> readBytes(const QString& name, QFile& file, QSize corner, qint64 maxBytes)
 {
     // For a corner of a large BMP only its rows are read; those below it are never touched.
     NeededRanges needed;
     if (corner.width() < Unbounded || corner.height() < Unbounded) {
         needed = [corner](QByteArrayView head, qint64 size) { return bmpTopLeftRanges(head, size, corner); };
     }
-    Result<FileBytes, FileBytesFault> read = readFileBytes(file.handle(), MaxPictureFileBytes, needed);
+    Result<FileBytes, FileBytesFault> read = readFileBytes(file.handle(), maxBytes, needed);
     if (!read) {
         return read.fault().kind == FileBytesFaultKind::CutShort
                    ? fault(PictureFaultKind::Damaged, name, QStringLiteral("it was cut short while it was read"))
                    : fault(PictureFaultKind::ReadFailed, name, read.fault().detail);
     }
     const QByteArrayView bytes = read->view();
-    if (bytes.size() > MaxPictureFileBytes) {
+    if (bytes.size() > maxBytes) {
         return fault(PictureFaultKind::TooLarge, name);
     }
     if (bytes.isEmpty()) {
@@ -234,19 +234,35 @@ PictureLoad loadPictureCorner(const QString& name, QSize corner)
     return opaqueRgb32(stored->picture);
 }
 
-StoredLoad readStoredCorner(const QString& name, QSize corner)
+// The checks every load makes, then the bytes `corner` needs.
+Result<FileBytes, PictureFault> checkedBytes(const QString& name, QSize corner, qint64 maxBytes)
 {
     if (name.isEmpty()) {
         return fault(PictureFaultKind::NoName, name);
     }
-    if (const Check loadable = checkLoadable(name); !loadable) {
+    if (const Check loadable = checkLoadable(name, maxBytes); !loadable) {
         return loadable.fault();
     }
     QFile file;
     if (const Check opened = openForReading(name, file); !opened) {
         return opened.fault();
     }
-    const auto bytes = readBytes(name, file, corner);
+    return readBytes(name, file, corner, maxBytes);
+}
+
+Result<FileBytes, PictureFault> readPictureBytes(const QString& name, qint64 maxBytes)
+{
+    return checkedBytes(name, cornerOf(PictureExtent::Whole), maxBytes);
+}
+
+StoredLoad decodeWholePicture(const QString& name, const QByteArray& bytes)
+{
+    return decodePicture(name, bytes, cornerOf(PictureExtent::Whole));
+}
+
+StoredLoad readStoredCorner(const QString& name, QSize corner)
+{
+    const auto bytes = checkedBytes(name, corner, MaxPictureFileBytes);
     if (!bytes) {
         return bytes.fault();
     }

@@ -2,6 +2,7 @@
 // Reading picture files and writing BMP files.
 
 #include "engine/result.h"
+#include "pictures/file_bytes.h"
 #include "pictures/picture_fault.h"
 
 #include <QByteArray>
@@ -43,6 +44,13 @@ StoredLoad readStoredPicture(const QString& name, PictureExtent extent = Picture
 // bounds; only as much is decoded as the corner needs.
 PictureLoad loadPictureCorner(const QString& name, QSize corner);
 StoredLoad readStoredCorner(const QString& name, QSize corner);
+
+// The whole bytes of a picture file after the checks every load makes: a name, a regular file,
+// at most `maxBytes`.
+Result<FileBytes, PictureFault> readPictureBytes(const QString& name, qint64 maxBytes);
+
+// The whole picture those bytes hold, as readStoredPicture decodes it.
+StoredLoad decodeWholePicture(const QString& name, const QByteArray& bytes);
 
 // Writes a 24-bit uncompressed BMP atomically; on failure an existing file is left untouched.
 PictureSave savePictureFile(const QImage& picture, const QString& name);

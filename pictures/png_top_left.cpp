@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -48,8 +49,11 @@ struct PngLayout {
     std::size_t rowBytes = 0;
 };
 
-// The header, and every row turned into 8-bit RGB without alpha.
-bool readLayout(png_structp png, png_infop info, PngLayout* layout)
+enum class RowBytes { Rgb, Rgb32 };
+
+// The header, and every row turned into 8-bit RGB without alpha: three bytes a pixel, or the
+// four of a Format_RGB32 line.
+bool readLayout(png_structp png, png_infop info, PngLayout* layout, RowBytes kind = RowBytes::Rgb)
 {
     if (setjmp(png_jmpbuf(png))) {
         return false;
@@ -60,6 +64,11 @@ bool readLayout(png_structp png, png_infop info, PngLayout* layout)
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
     png_set_strip_alpha(png);
+    if (kind == RowBytes::Rgb32) {
+        // A little-endian 0xffRRGGBB is the bytes B, G, R, 0xff.
+        png_set_bgr(png);
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    }
     layout->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     layout->width = png_get_image_width(png, info);
@@ -79,6 +88,23 @@ bool readRows(png_structp png, const PngLayout* layout, png_uint_32 lastRow, uns
     for (int pass = 0; pass < layout->passes; ++pass) {
         for (png_uint_32 y = 0; y <= lastRow; ++y) {
             png_read_row(png, y < keptRows ? kept + y * layout->rowBytes : scratch, nullptr);
+        }
+    }
+    return true;
+}
+
+// Reads rows [first, end) of the last pass, after every earlier pass; each row is complete
+// once the last pass has been through it.
+bool readPassRows(png_structp png, const PngLayout* layout, int pass, png_uint_32 first, png_uint_32 end,
+                  unsigned char* rows, std::size_t stride)
+{
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    for (; pass < layout->passes; ++pass) {
+        const bool last = pass == layout->passes - 1;
+        for (png_uint_32 y = last ? first : 0; y < (last ? end : layout->height); ++y) {
+            png_read_row(png, rows + y * stride, nullptr);
         }
     }
     return true;
@@ -143,6 +169,41 @@ bool tooLargeForQt(const PngLayout& layout)
 }
 
 }  // namespace
+
+Result<void, QString> readPngRows(QByteArrayView bytes, const PngRowSink& sink)
+{
+    if (!chunksComplete(bytes)) {
+        return QStringLiteral("the file is cut short");
+    }
+    PngRead read{reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()), 0, {}};
+    const PngReader reader(read);
+    if (reader.info() == nullptr) {
+        return QStringLiteral("out of memory");
+    }
+    PngLayout layout;
+    if (!readLayout(reader.png(), reader.info(), &layout, RowBytes::Rgb32)) {
+        return QString::fromUtf8(read.error);
+    }
+    const QSize size(int(std::min<png_uint_32>(layout.width, INT_MAX)), int(std::min<png_uint_32>(layout.height, INT_MAX)));
+    qsizetype stride = 0;
+    unsigned char* rows = sink.allocate(size, &stride);
+    if (rows == nullptr) {
+        return QString();
+    }
+    // The earlier passes of an interlaced picture complete no row; after them, bands of the last.
+    constexpr png_uint_32 Band = 64;
+    for (png_uint_32 first = 0; first < layout.height; first += Band) {
+        const png_uint_32 end = std::min(layout.height, first + Band);
+        const int pass = first == 0 ? 0 : layout.passes - 1;
+        if (!readPassRows(reader.png(), &layout, pass, first, end, rows, static_cast<std::size_t>(stride))) {
+            return QString::fromUtf8(read.error);
+        }
+        if (!sink.rowsDone(int(end))) {
+            break;
+        }
+    }
+    return {};
+}
 
 Result<QImage, QString> readPngTopLeft(QByteArrayView bytes, QSize corner)
 {

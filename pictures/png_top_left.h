@@ -1,5 +1,6 @@
 #pragma once
-// The top-left corner of a PNG picture, read row by row so that its cost is the corner's.
+// The top-left corner of a PNG picture, read row by row so that its cost is the corner's; and a
+// whole one, row by row into memory its caller gives.
 
 #include "engine/result.h"
 
@@ -8,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 namespace tintora {
 
 // The top-left `corner` of the PNG (all of it where it is smaller) as Format_RGB32 with the
@@ -15,5 +18,18 @@ namespace tintora {
 // row after row is decoded only as far as the corner reaches, its remaining chunks checked to be
 // all there; an interlaced one is decoded through, keeping only the corner's rows.
 Result<QImage, QString> readPngTopLeft(QByteArrayView bytes, QSize corner);
+
+// Where readPngRows puts a picture. `allocate` gets the picture's size and gives the first row
+// of Format_RGB32 lines, `stride` bytes apart, or nullptr to refuse that size; `rowsDone` hears
+// how many rows from the top are final, and stops the decode by answering false.
+struct PngRowSink {
+    std::function<unsigned char*(QSize size, qsizetype* stride)> allocate;
+    std::function<bool(int rows)> rowsDone;
+};
+
+// Decodes the whole PNG into the sink with readPngTopLeft's colors, a band of rows at a time;
+// or why the bytes give no picture (empty when the sink refused the size). A file cut short is
+// refused before any row is decoded.
+Result<void, QString> readPngRows(QByteArrayView bytes, const PngRowSink& sink);
 
 }  // namespace tintora

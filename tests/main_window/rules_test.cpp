@@ -107,11 +107,16 @@ TEST_F(RulesTest, TheMenuOpensOnFreeFaceAndTheGridAndChangesNothing)
         QWidget* popup = rightClickPopup(control, at);
         ASSERT_EQ(popup, m_window->mnuRules());
         const QList<QAction*> items = m_window->mnuRules()->actions();
-        ASSERT_EQ(items.size(), 2);
+        ASSERT_EQ(items.size(), 5);
         EXPECT_EQ(items[0]->text(), QStringLiteral("Save Rules As\u2026"));
         EXPECT_EQ(items[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
         EXPECT_EQ(items[1]->text(), QStringLiteral("Apply Rules\u2026"));
         EXPECT_EQ(items[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+        EXPECT_TRUE(items[2]->isSeparator());
+        EXPECT_EQ(items[3]->text(), QStringLiteral("Choose Tile\u2026"));
+        EXPECT_EQ(items[3]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+T")));
+        EXPECT_EQ(items[4]->text(), QStringLiteral("Preview Whole Picture\u2026"));
+        EXPECT_EQ(items[4]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
         closePopup(popup);
         EXPECT_EQ(snapshotOf(*m_window), before);
     };

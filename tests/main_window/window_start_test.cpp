@@ -54,7 +54,7 @@ TEST_F(WindowStartTest, ATileArgumentLoadsThatTileOfTheSheet)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_started));
     // The same as loading the cut-out piece: same census, same views.
     ASSERT_TRUE(m_window->loadTileNamed(QStringLiteral("piece.bmp")));
-    QTRY_COMPARE(tileOf(*m_started->picOutput()), tileOf(*m_window->picOutput()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tileOf(*m_started->picOutput()) == tileOf(*m_window->picOutput()); }));
     EXPECT_EQ(snapshotOf(*m_started), snapshotOf(*m_window)) << differences(snapshotOf(*m_started), snapshotOf(*m_window)).join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(m_messages.isEmpty());
 }
@@ -64,7 +64,7 @@ TEST_F(WindowStartTest, ATileOutsideThePictureIsReportedAndTheWindowStaysAsItOpe
     writePicture(pictureOf(80, 64, [](int, int) { return makeColor(1, 2, 3); }), QStringLiteral("sheet.bmp"));
     m_started = startWindow(QStringLiteral("sheet.bmp"), TilePlace{3, 0});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_started));
-    QTRY_COMPARE(m_messages.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.size() == 1; }));
     EXPECT_EQ(m_messages.front(),
               QStringLiteral("Load Tile: Cannot load \"sheet.bmp\": it has no tile at column 3, row 0: the picture is 3 x 2 tiles."));
     EXPECT_EQ(snapshotOf(*m_started), snapshotOf(*m_window));

@@ -1,0 +1,191 @@
+#include "pictures/sheet_picture.h"
+
+#include "pictures/file_bytes.h"
+#include "pictures/picture_file.h"
+#include "pictures/png_top_left.h"
+#include "pictures/qt_color.h"
+
+#include <QImageReader>
+#include <QtEndian>
+
+namespace tintora {
+
+namespace {
+
+PictureFault faultOf(PictureFaultKind kind, const QString& name, const QString& detail = {})
+{
+    return {kind, name, detail};
+}
+
+PictureFault tooLarge(const QString& name, QSize size)
+{
+    return faultOf(PictureFaultKind::PictureTooLarge, name,
+                 QStringLiteral("%1 x %2 pixels, more than %3 x %3").arg(size.width()).arg(size.height()).arg(MaxSheetSide));
+}
+
+// The size a PNG's header gives, when the bytes start as a PNG stored row after row; an
+// interlaced one completes no row before its last pass, so it is decoded at once instead.
+std::optional<QSize> progressivePngSize(QByteArrayView bytes)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 33 || !bytes.startsWith(signature) || bytes.sliced(12, 4) != QByteArrayView("IHDR")) {
+        return std::nullopt;
+    }
+    const quint32 width = qFromBigEndian<quint32>(bytes.constData() + 16);
+    const quint32 height = qFromBigEndian<quint32>(bytes.constData() + 20);
+    const bool interlaced = bytes[28] != 0;
+    if (interlaced || width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) {
+        return std::nullopt;
+    }
+    return QSize(int(width), int(height));
+}
+
+// Qt's readers and our BMP decoder bound a picture by Qt's allocation limit, which is the tile
+// loader's bound; while a sheet is decoded it is raised to the sheet's, 8 bytes a pixel for the
+// 16-bit formats. One sheet at a time, so that each puts back what it found.
+class SheetAllocationLimit {
+public:
+    SheetAllocationLimit() : m_lock(mutex()), m_saved(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(int(MaxSheetPixels * 8 / (1024 * 1024)));
+    }
+    ~SheetAllocationLimit() { QImageReader::setAllocationLimit(m_saved); }
+    SheetAllocationLimit(const SheetAllocationLimit&) = delete;
+    SheetAllocationLimit& operator=(const SheetAllocationLimit&) = delete;
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    std::lock_guard<std::mutex> m_lock;
+    int m_saved;
+};
+
+// The stored colors made opaque without a second copy of a big picture where Qt's format allows.
+QImage opaqueInPlace(QImage picture)
+{
+    if (picture.format() != QImage::Format_ARGB32) {
+        return opaqueRgb32(picture);
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            line[x] |= 0xFF000000u;
+        }
+    }
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
+    return picture;
+}
+
+}  // namespace
+
+SheetRead::Start SheetRead::start(const QString& name)
+{
+    std::shared_ptr<SheetRead> sheet(new SheetRead(name));
+    auto bytes = readPictureBytes(name, MaxSheetFileBytes);
+    if (!bytes) {
+        PictureFault why = bytes.fault();
+        if (why.kind == PictureFaultKind::TooLarge) {
+            why = faultOf(PictureFaultKind::PictureTooLarge, name, QStringLiteral("a file of over 512 MiB"));
+        }
+        return why;
+    }
+    sheet->m_bytes = std::move(bytes).value();
+    const std::optional<QSize> size = progressivePngSize(sheet->m_bytes.view());
+    if (!size) {
+        return decodeAtOnce(std::move(sheet));
+    }
+    if (qint64{size->width()} * size->height() > MaxSheetPixels) {
+        return tooLarge(name, *size);
+    }
+    sheet->m_picture = QImage(*size, QImage::Format_RGB32);
+    if (sheet->m_picture.isNull()) {
+        return tooLarge(name, *size);
+    }
+    sheet->m_bits = sheet->m_picture.bits();
+    sheet->m_thread = std::thread([raw = sheet.get()] { raw->decodePngRows(); });
+    return sheet;
+}
+
+SheetRead::Start SheetRead::decodeAtOnce(std::shared_ptr<SheetRead> sheet)
+{
+    StoredLoad decoded = [&] {
+        const SheetAllocationLimit limit;
+        return decodeWholePicture(sheet->m_name, sheet->m_bytes.array());
+    }();
+    sheet->m_bytes = FileBytes();
+    if (!decoded) {
+        return decoded.fault();
+    }
+    const QSize size = decoded->picture.size();
+    if (qint64{size.width()} * size.height() > MaxSheetPixels) {
+        return tooLarge(sheet->m_name, size);
+    }
+    sheet->m_picture = opaqueInPlace(std::move(decoded->picture));
+    sheet->m_bits = sheet->m_picture.bits();
+    sheet->m_rows.store(sheet->m_picture.height(), std::memory_order_release);
+    sheet->finish(std::nullopt);
+    return sheet;
+}
+
+void SheetRead::decodePngRows()
+{
+    const PngRowSink sink{
+        .allocate = [this](QSize size, qsizetype* stride) -> unsigned char* {
+            *stride = m_picture.bytesPerLine();
+            return size == m_picture.size() ? m_bits : nullptr;
+        },
+        .rowsDone = [this](int rows) {
+            m_rows.store(rows, std::memory_order_release);
+            m_changed.notify_all();
+            return !m_stop.load();
+        },
+    };
+    const Result<void, QString> decoded = readPngRows(m_bytes.view(), sink);
+    std::optional<PictureFault> why;
+    if (!decoded) {
+        why = faultOf(PictureFaultKind::Damaged, m_name, decoded.fault());
+    }
+    m_bytes = FileBytes();
+    finish(why);
+}
+
+void SheetRead::finish(std::optional<PictureFault> why)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_finished = true;
+        m_fault = std::move(why);
+    }
+    m_changed.notify_all();
+}
+
+SheetRead::~SheetRead()
+{
+    m_stop = true;
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+bool SheetRead::waitForRows(int rows, std::chrono::milliseconds limit) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [&] { return m_finished || rowsReady() >= rows; });
+}
+
+bool SheetRead::finished() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_finished;
+}
+
+std::optional<PictureFault> SheetRead::fault() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_fault;
+}
+
+}  // namespace tintora

@@ -1,0 +1,271 @@
+#include "sheet_view/sheet_canvas.h"
+
+#include "engine/tile.h"
+#include "sheet_view/sheet_render.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <iterator>
+
+namespace tintora {
+
+namespace {
+
+const QColor GridColor(0, 0, 0, 70);
+const QColor HoveredColor(255, 200, 0);
+const QColor LoadedColor(0, 160, 255);
+
+int zoomIndex(int zoom)
+{
+    const auto* at = std::find(std::begin(SheetZooms), std::end(SheetZooms), zoom);
+    return at == std::end(SheetZooms) ? 0 : static_cast<int>(at - std::begin(SheetZooms));
+}
+
+}  // namespace
+
+SheetCanvas::SheetCanvas(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setObjectName(QStringLiteral("sheetCanvas"));
+    viewport()->setMouseTracking(true);
+    // Everything is drawn anew from the picture: no background to erase first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    horizontalScrollBar()->setSingleStep(TileSize);
+    verticalScrollBar()->setSingleStep(TileSize);
+}
+
+void SheetCanvas::setSheet(std::shared_ptr<const SheetRead> sheet)
+{
+    m_sheet = std::move(sheet);
+    m_loaded.reset();
+    m_hovered.reset();
+    updateScrollBars();
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+QSize SheetCanvas::pictureSize() const
+{
+    return m_sheet ? m_sheet->size() : QSize();
+}
+
+void SheetCanvas::setZoom(int zoom, QPoint anchor)
+{
+    zoom = SheetZooms[zoomIndex(zoom)];
+    if (zoom == m_zoom) {
+        return;
+    }
+    // The picture point under the anchor, in fractions of a pixel, stays under it.
+    const QPointF picturePoint = QPointF(anchor - pictureOrigin()) / m_zoom;
+    m_zoom = zoom;
+    updateScrollBars();
+    const QPointF scroll = picturePoint * m_zoom - QPointF(anchor);
+    horizontalScrollBar()->setValue(qRound(scroll.x()));
+    verticalScrollBar()->setValue(qRound(scroll.y()));
+    viewport()->update();
+    emit zoomChanged(m_zoom);
+}
+
+void SheetCanvas::zoomBy(int steps, QPoint anchor)
+{
+    const int last = static_cast<int>(std::size(SheetZooms)) - 1;
+    setZoom(SheetZooms[std::clamp(zoomIndex(m_zoom) + steps, 0, last)], anchor);
+}
+
+void SheetCanvas::setRules(std::vector<ConversionRule> rules)
+{
+    if (rules != m_rules) {
+        m_rules = std::move(rules);
+        if (m_preview) {
+            viewport()->update();
+        }
+    }
+}
+
+void SheetCanvas::setPreview(bool after)
+{
+    if (after != m_preview) {
+        m_preview = after;
+        viewport()->update();
+    }
+}
+
+void SheetCanvas::setOutlineChanged(bool outline)
+{
+    if (outline != m_outlineChanged) {
+        m_outlineChanged = outline;
+        viewport()->update();
+    }
+}
+
+void SheetCanvas::setLoadedTile(std::optional<TilePlace> tile)
+{
+    if (tile != m_loaded) {
+        m_loaded = tile;
+        viewport()->update();
+    }
+}
+
+QPoint SheetCanvas::pictureOrigin() const
+{
+    return {-horizontalScrollBar()->value(), -verticalScrollBar()->value()};
+}
+
+std::optional<TilePlace> SheetCanvas::tileAt(QPoint viewportPoint) const
+{
+    const QPoint offset = viewportPoint - pictureOrigin();
+    if (!m_sheet || offset.x() < 0 || offset.y() < 0) {
+        return std::nullopt;
+    }
+    const QPoint pixel(offset.x() / m_zoom, offset.y() / m_zoom);
+    if (!QRect(QPoint(0, 0), pictureSize()).contains(pixel)) {
+        return std::nullopt;
+    }
+    return TilePlace{pixel.x() / TileSize, pixel.y() / TileSize};
+}
+
+QRect SheetCanvas::sourceInSight() const
+{
+    if (!m_sheet) {
+        return {};
+    }
+    const QPoint scroll = -pictureOrigin();
+    const QSize sight = viewport()->size();
+    // QPoint's own division rounds; a pixel partly in sight is in sight.
+    const QRect wanted(QPoint(scroll.x() / m_zoom, scroll.y() / m_zoom), QSize(sight.width() / m_zoom + 2, sight.height() / m_zoom + 2));
+    return wanted & QRect(QPoint(0, 0), pictureSize());
+}
+
+QImage SheetCanvas::renderInSight(QRect source) const
+{
+    const std::span<const ConversionRule> rules = m_preview ? std::span<const ConversionRule>(m_rules)
+                                                            : std::span<const ConversionRule>();
+    return renderSheetPart(m_sheet->picture(), {.source = source,
+                                                .zoom = m_zoom,
+                                                .rowsReady = m_sheet->rowsReady(),
+                                                .rules = rules,
+                                                .outlineChanged = m_outlineChanged});
+}
+
+QImage SheetCanvas::shownPicture() const
+{
+    const QRect source = sourceInSight();
+    return source.isEmpty() ? QImage() : renderInSight(source);
+}
+
+QRect SheetCanvas::tileInViewport(TilePlace tile) const
+{
+    const QRect pixels = tileRect(tile) & QRect(QPoint(0, 0), pictureSize());
+    return QRect(pixels.topLeft() * m_zoom + pictureOrigin(), pixels.size() * m_zoom);
+}
+
+void SheetCanvas::drawGrid(QPainter& painter, QRect source) const
+{
+    painter.setPen(GridColor);
+    const QRect drawn(source.topLeft() * m_zoom + pictureOrigin(), source.size() * m_zoom);
+    const int firstColumn = (source.left() + TileSize - 1) / TileSize;
+    for (int x = firstColumn * TileSize; x <= source.right(); x += TileSize) {
+        const int at = x * m_zoom + pictureOrigin().x();
+        painter.drawLine(at, drawn.top(), at, drawn.bottom());
+    }
+    const int firstRow = (source.top() + TileSize - 1) / TileSize;
+    for (int y = firstRow * TileSize; y <= source.bottom(); y += TileSize) {
+        const int at = y * m_zoom + pictureOrigin().y();
+        painter.drawLine(drawn.left(), at, drawn.right(), at);
+    }
+}
+
+void SheetCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+    const QRect source = sourceInSight();
+    if (source.isEmpty()) {
+        return;
+    }
+    painter.drawImage(source.topLeft() * m_zoom + pictureOrigin(), renderInSight(source));
+    drawGrid(painter, source);
+    // A line two pixels wide inside the tile's edge, so neighbouring outlines never overlap.
+    const auto outline = [&](TilePlace tile, const QColor& color) {
+        painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(tileInViewport(tile)).adjusted(1, 1, -1, -1));
+    };
+    if (m_loaded) {
+        outline(*m_loaded, LoadedColor);
+    }
+    if (m_hovered) {
+        outline(*m_hovered, HoveredColor);
+    }
+}
+
+void SheetCanvas::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void SheetCanvas::updateScrollBars()
+{
+    const QSize content = pictureSize() * m_zoom;
+    const QSize sight = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - sight.width()));
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - sight.height()));
+    horizontalScrollBar()->setPageStep(sight.width());
+    verticalScrollBar()->setPageStep(sight.height());
+}
+
+void SheetCanvas::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void SheetCanvas::setHovered(std::optional<TilePlace> tile)
+{
+    if (tile != m_hovered) {
+        m_hovered = tile;
+        viewport()->update();
+        emit hoveredTileChanged(tile);
+    }
+}
+
+void SheetCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    setHovered(tileAt(event->position().toPoint()));
+}
+
+void SheetCanvas::leaveEvent(QEvent*)
+{
+    setHovered(std::nullopt);
+}
+
+void SheetCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    if (const std::optional<TilePlace> tile = tileAt(event->position().toPoint())) {
+        emit tileClicked(*tile);
+    }
+}
+
+void SheetCanvas::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    const int delta = event->angleDelta().y();
+    if (delta != 0) {
+        zoomBy(delta > 0 ? 1 : -1, event->position().toPoint());
+    }
+    event->accept();
+}
+
+}  // namespace tintora
