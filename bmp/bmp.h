@@ -15,8 +15,6 @@
 #include <optional>
 #include <vector>
 
-class QImageReader;
-
 namespace tintora {
 
 enum class BmpFaultKind {
@@ -24,6 +22,7 @@ enum class BmpFaultKind {
     Damaged,      // a BMP file whose headers or pixel data do not hold together
     Unsupported,  // a sound BMP file of a kind this reader does not show
     TooLarge,     // more pixels than a picture may have here
+    Wrapped,      // a BMP file that wraps a PNG or JPEG picture (detail: which): see bmpWrappedPicture
 };
 
 // The most pixels a decoded picture may have: 256 MB of RGB32, and never more than Qt would
@@ -64,10 +63,15 @@ struct ByteRange {
 // the pixels and the corner's rows. Nothing for any other file, which is read whole.
 std::optional<std::vector<ByteRange>> bmpTopLeftRanges(QByteArrayView head, std::int64_t fileSize, QSize corner);
 
-// The top-left `corner` of what a Qt image reader gives, or all of it where it is smaller; for
-// the PNG and JPEG pictures a BMP file may wrap, and for the formats Qt reads itself. A reader
-// that can clip decodes only the corner; the others decode everything, of which the corner is kept.
-QImage readTopLeft(QImageReader& reader, QSize corner);
+// A PNG or JPEG picture that a BMP file holds in place of its own pixels.
+struct BmpWrapped {
+    QByteArray format;    // "png" or "jpeg"
+    QByteArrayView bytes; // the wrapped file, within the BMP file's bytes
+};
+
+// The picture the BMP file wraps, for a reader of its own format; nothing for any other file.
+// decodeBmp gives such a file as BmpFaultKind::Wrapped.
+std::optional<BmpWrapped> bmpWrappedPicture(QByteArrayView bytes);
 
 // The headers encodeBmp24 writes before the rows of a width x height picture.
 QByteArray bmp24Headers(int width, int height);

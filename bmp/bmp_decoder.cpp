@@ -1,6 +1,5 @@
 #include "bmp/bmp.h"
 
-#include "bmp/bmp_embedded.h"
 #include "bmp/bmp_fault.h"
 #include "bmp/bmp_header.h"
 #include "bmp/bmp_palette.h"
@@ -98,9 +97,10 @@ BmpDecode decodeBmpTopLeft(QByteArrayView bytes, QSize corner)
     }
     const BmpHeader& header = read.value();
     // An embedded color profile is not applied: the stored values are what the artist drew,
-    // and color management would change them.
+    // and color management would change them. A wrapped picture is its own format's to read.
     if (header.compression == Compression::Png || header.compression == Compression::Jpeg) {
-        return bmp::decodeEmbedded(bytes, header, corner);
+        return BmpFault{BmpFaultKind::Wrapped, header.compression == Compression::Png ? QStringLiteral("a PNG picture")
+                                                                                     : QStringLiteral("a JPEG picture")};
     }
     if (const bmp::Check size = checkImageSize(bytes, header); !size) {
         return size.fault();

@@ -8,6 +8,7 @@
 #include "pictures/jpeg_scans.h"
 #include "pictures/png_top_left.h"
 #include "pictures/qt_color.h"
+#include "pictures/reader_corner.h"
 #include "pictures/stopping_buffer.h"
 #include "pictures/timed_read.h"
 
@@ -51,6 +52,7 @@ PictureFault bmpFault(const QString& name, const BmpFault& decoded)
     case BmpFaultKind::NotBmp: return fault(PictureFaultKind::NotPicture, name);
     case BmpFaultKind::Unsupported: return fault(PictureFaultKind::UnsupportedBmp, name, decoded.detail);
     case BmpFaultKind::TooLarge: return fault(PictureFaultKind::PictureTooLarge, name, decoded.detail);
+    case BmpFaultKind::Wrapped:  // read by its own format's reader before it could come here
     case BmpFaultKind::Damaged: break;
     }
     return fault(PictureFaultKind::Damaged, name, decoded.detail);
@@ -197,10 +199,29 @@ StoredLoad decodeOtherFormat(const QString& name, const QByteArray& bytes, QSize
     return byContent ? *byContent : StoredLoad(fault(PictureFaultKind::NotPicture, name));
 }
 
+// A PNG or JPEG picture that a BMP file wraps loads as that BMP file: its colors, alpha dropped
+// and never blended.
+StoredLoad decodeWrapped(const QString& name, const BmpWrapped& wrapped, QSize corner)
+{
+    const StoredLoad read = readAs(name, wrapped.bytes.toByteArray(), wrapped.format, corner);
+    if (!read) {
+        if (read.fault().kind != PictureFaultKind::Damaged) {
+            return read;
+        }
+        return fault(PictureFaultKind::Damaged, name,
+                     QStringLiteral("the embedded %1 picture cannot be read").arg(wrapped.format == "png" ? "PNG" : "JPEG"));
+    }
+    const QImage opaque = read->picture.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32);
+    return StoredPicture{opaque, QByteArrayLiteral("bmp")};
+}
+
 StoredLoad decodePicture(const QString& name, const QByteArray& bytes, QSize corner)
 {
     if (!looksLikeBmp(bytes)) {
         return decodeOtherFormat(name, bytes, corner);
+    }
+    if (const std::optional<BmpWrapped> wrapped = bmpWrappedPicture(bytes)) {
+        return decodeWrapped(name, *wrapped, corner);
     }
     const BmpDecode decoded = decodeBmpTopLeft(bytes, corner);
     if (!decoded) {

@@ -316,25 +316,27 @@ TEST(BmpDecoder, CompressedImagesCannotBeTopDown)
               "damaged: a compressed image cannot be top-down");
 }
 
-TEST(BmpDecoder, EmbeddedPngIsDecodedToRgb32WithoutBlendingAlpha)
+// The codec reads no PNG or JPEG itself: it hands the wrapped file over, cut to its stated size.
+TEST(BmpDecoder, AWrappedPictureIsHandedOverAsItsOwnBytes)
 {
-    QImage picture(2, 1, QImage::Format_ARGB32);
-    picture.setPixel(0, 0, qRgba(10, 20, 30, 255));
-    picture.setPixel(1, 0, qRgba(200, 100, 50, 0));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(picture.save(&buffer, "png"));
-
-    BmpFile file;
-    file.width = 2;
-    file.bitCount = 0;
-    file.compression = 5;
-    file.pixels = png;
-    EXPECT_EQ(decodedColors(file), (std::vector<QRgb>{0x0a141e, 0xc86432}));
-
-    file.pixels = png.first(20);
-    EXPECT_EQ(faultFor(writeBmp(file)), "damaged: the embedded PNG picture cannot be read");
+    const QByteArray wrapped = "\x89PNG any bytes at all, the codec does not look into them";
+    for (const auto& [compression, format] : {std::pair{4u, "jpeg"}, std::pair{5u, "png"}}) {
+        SCOPED_TRACE(format);
+        BmpFile file;
+        file.width = 2;
+        file.bitCount = 0;
+        file.compression = compression;
+        file.pixels = wrapped;
+        const QByteArray bytes = writeBmp(file);
+        const BmpDecode decoded = decodeBmp(bytes);
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_EQ(decoded.fault().kind, BmpFaultKind::Wrapped);
+        const std::optional<tintora::BmpWrapped> handed = tintora::bmpWrappedPicture(bytes);
+        ASSERT_TRUE(handed.has_value());
+        EXPECT_EQ(handed->format, format);
+        EXPECT_EQ(handed->bytes, wrapped);
+    }
+    EXPECT_FALSE(tintora::bmpWrappedPicture(writeBmp(BmpFile{})).has_value());
 }
 
 TEST(BmpDecoder, AnEmbeddedColorProfileThatIsNotSrgbIsIgnoredAndTheStoredValuesLoad)

@@ -1,6 +1,5 @@
-#include "bmp/bmp.h"
+#include "pictures/reader_corner.h"
 
-#include <QImageReader>
 #include <QRect>
 
 namespace tintora {
