@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +85,27 @@ TEST_F(RecolorFilesTest, JpegsOfAbsurdlyManyScansAreRefusedUndecoded)
     EXPECT_EQ(run.err.count("the file is damaged (more than 1000 JPEG scans)."), 12) << run.err.toStdString();
     EXPECT_TRUE(isSwapped("out/a.bmp"));
     EXPECT_EQ(entriesOf(path("out")), QStringList{"a.bmp"});
+}
+
+// A system that gives no thread at all: a clear message and exit 1, never an abort.
+TEST_F(RecolorFilesTest, NoThreadToBeHadIsSaidAndNothingIsWritten)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root is held to no limit on processes";
+    }
+    writeTile("a.bmp");
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit none{1, 1};
+        ::setrlimit(RLIMIT_NPROC, &none);
+    });
+    startTintora(process, {"recolor", "swap.txt", "a.bmp", "--jobs", "100", "-o", "out"}, m_dir.path());
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(err.startsWith("tintora: cannot start a worker thread (")) << err.toStdString();
+    EXPECT_TRUE(entriesOf(path("out")).isEmpty());
 }
 
 TEST_F(RecolorFilesTest, ABadRecipeTouchesNothing)
