@@ -1,6 +1,9 @@
 #include "patch_fixtures.h"
 
 #include "pictures/png_chunks.h"
+#include "pictures/qt_color.h"
+
+#include <QBuffer>
 
 #include <QtEndian>
 
@@ -151,6 +154,58 @@ QByteArray twoFrameGif(const std::vector<ColorValue>& global, const std::vector<
     file += QByteArrayLiteral("\x21\xFE\x05tiles\x00");
     file += gifFrame(rgbEntries(local), 1);
     return file + '\x3B';
+}
+
+QByteArray pngWithAncillaryChunks(const QImage& picture)
+{
+    QByteArray written;
+    QBuffer buffer(&written);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "png");
+    const auto chunks = pngChunks(written);
+    QByteArray file = written.left(PngSignatureBytes);
+    for (const PngChunk& chunk : chunks.valueOr({})) {
+        const QByteArray whole = written.mid(chunk.offset, chunk.endOffset() - chunk.offset);
+        if (chunk.type == "IDAT") {
+            file += pngChunk("gAMA", bigEndian(45455));
+            file += pngChunk("iTXt", QByteArrayLiteral("Title\0\0\0\0brick wall"));
+            file += pngChunk("pHYs", bigEndian(3780) + bigEndian(2835) + QByteArray(1, '\1'));
+            file += whole;
+            file += pngChunk("tEXt", QByteArrayLiteral("Software\0a tile editor"));
+        } else if (chunk.type == "IEND") {
+            file += pngChunk("tIME", QByteArrayLiteral("\x07\xEA\x0C\x19\x0C\x00\x00"));
+            file += whole;
+        } else if (chunk.type != "pHYs" && chunk.type != "tEXt" && chunk.type != "gAMA") {
+            file += whole;
+        }
+    }
+    return file;
+}
+
+QImage recoloredVisible(QImage picture, std::span<const ConversionRule> rules)
+{
+    const bool deep = picture.depth() == 64;
+    picture = picture.convertToFormat(deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (deep) {
+                QRgba64& p = reinterpret_cast<QRgba64*>(picture.scanLine(y))[x];
+                std::vector<ColorValue> color{fromQRgb(p.toArgb32())};
+                if (p.alpha() != 0 && convertColors(color, rules) > 0) {
+                    const ColorComponents c = splitColor(color[0]);
+                    p = QRgba64::fromRgba64(static_cast<quint16>(c.red * 257), static_cast<quint16>(c.green * 257),
+                                            static_cast<quint16>(c.blue * 257), p.alpha());
+                }
+            } else {
+                QRgb& p = reinterpret_cast<QRgb*>(picture.scanLine(y))[x];
+                std::vector<ColorValue> color{fromQRgb(p)};
+                if (qAlpha(p) != 0 && convertColors(color, rules) > 0) {
+                    p = (p & 0xFF000000u) | (toQRgb(color[0]) & 0x00FFFFFFu);
+                }
+            }
+        }
+    }
+    return picture;
 }
 
 }  // namespace tintora::test

@@ -2,10 +2,12 @@
 // Small PNG and GIF files built chunk by chunk and block by block, with the chunks and blocks
 // an artist's tool leaves in them.
 
-#include "engine/color.h"
+#include "engine/conversion.h"
 
 #include <QByteArray>
+#include <QImage>
 
+#include <span>
 #include <vector>
 
 namespace tintora::test {
@@ -19,5 +21,13 @@ QByteArray indexedPng(int depth, const std::vector<ColorValue>& colors);
 // transparent, the second has a local table and shows entry 1 as transparent. A looping
 // application extension and a comment sit between them. Pixel (x, y) is entry (x + y) % 4.
 QByteArray twoFrameGif(const std::vector<ColorValue>& global, const std::vector<ColorValue>& local);
+
+// The PNG that Qt writes for the picture, with gAMA and iTXt before the pixel data, pHYs and
+// tEXt between two IDATs' worth, and tIME after them.
+QByteArray pngWithAncillaryChunks(const QImage& picture);
+
+// The picture as the rules should leave it: each pixel with alpha above 0 compared on its 8-bit
+// R, G and B and given its new color (16 bits a channel: the new color at full depth), alpha kept.
+QImage recoloredVisible(QImage picture, std::span<const ConversionRule> rules);
 
 }  // namespace tintora::test
