@@ -168,7 +168,7 @@ QByteArray pngWithAncillaryChunks(const QImage& picture)
         const QByteArray whole = written.mid(chunk.offset, chunk.endOffset() - chunk.offset);
         if (chunk.type == "IDAT") {
             file += pngChunk("gAMA", bigEndian(45455));
-            file += pngChunk("iTXt", QByteArrayLiteral("Title\0\0\0\0brick wall"));
+            file += pngChunk("iTXt", QByteArrayLiteral("Title\0\0\0\0\0brick wall"));
             file += pngChunk("pHYs", bigEndian(3780) + bigEndian(2835) + QByteArray(1, '\1'));
             file += whole;
             file += pngChunk("tEXt", QByteArrayLiteral("Software\0a tile editor"));
