@@ -137,8 +137,9 @@ Invocation parseRecolor(const QStringList& arguments)
     const QCommandLineOption inPlace(QStringLiteral("in-place"), QString());
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")}, QString(), QStringLiteral("N"));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"), QString());
+    const QCommandLineOption verify(QStringLiteral("verify"), QString());
     QCommandLineParser parser;
-    if (auto error = parseWith(parser, arguments, {output, inPlace, jobs, dryRun})) {
+    if (auto error = parseWith(parser, arguments, {output, inPlace, jobs, dryRun, verify})) {
         return *error;
     }
     if (parser.isSet(HelpOption)) {
@@ -156,6 +157,7 @@ Invocation parseRecolor(const QStringList& arguments)
     request.files = positional;
     request.inPlace = parser.isSet(inPlace);
     request.dryRun = parser.isSet(dryRun);
+    request.verify = parser.isSet(verify);
     if (parser.values(output).size() > 1) {
         return UsageError(QStringLiteral("-o can be given only once"));
     }
@@ -238,7 +240,7 @@ QString usageText()
 {
     return QStringLiteral(
         "Usage: tintora [FILE [--tile COL,ROW]]\n"
-        "       tintora recolor RECIPE FILE... (-o DIR | --in-place) [--jobs N] [--dry-run]\n"
+        "       tintora recolor RECIPE FILE... (-o DIR | --in-place) [--jobs N] [--dry-run] [--verify]\n"
         "       tintora census FILE... [--all | --tile COL,ROW] [--format gpl|hex]\n"
         "       tintora recipe FROM TO [-o RECIPE]\n"
         "       tintora recipe --learn BEFORE AFTER [-o RECIPE]\n"
@@ -252,6 +254,7 @@ QString usageText()
         "  --in-place        replace each picture\n"
         "  -j, --jobs N      recolor N files at once (default: one per core)\n"
         "  --dry-run         write nothing; print how many pixels each rule would change\n"
+        "  --verify          read each written picture back and compare it before it replaces anything\n"
         "\n"
         "census prints the color rows of each FILE's top-left tile:\n"
         "  --all             every color of the whole picture instead\n"

@@ -5,6 +5,8 @@
 #include "engine/census.h"
 #include "engine/palette.h"
 #include "pictures/picture_file.h"
+#include "pictures/picture_tile.h"
+#include "pictures/qt_color.h"
 #include "pictures/tile_picture.h"
 #include "pictures/timed_read.h"
 
@@ -44,30 +46,71 @@ void appendRow(QByteArray& text, const CensusRow& row)
     text.append('\n');
 }
 
-// The rows as the window shows them for the tile.
-QByteArray tileCensusText(const QImage& picture)
+// The rows of the tile's visible pixels, most used first, and the count of the colors that get
+// no row; a pixel with alpha 0 shows no color and is counted apart. A tile with no such pixel
+// gets exactly the window's rows.
+struct TileRows {
+    std::vector<CensusRow> rows;
+    qint64 otherCount = 0;
+    qint64 transparentCount = 0;
+};
+
+TileRows tileRows(const QImage& stored)
 {
-    const ColorCensus census = takeColorCensus(topLeftTile(picture));
+    const Tile tile = topLeftTile(opaqueRgb32(stored));
+    const QImage picture = stored.convertToFormat(QImage::Format_ARGB32);
+    std::vector<ColorValue> visible;
+    visible.reserve(TilePixels);
+    for (int x = 0; x < TileSize; ++x) {
+        for (int y = 0; y < TileSize; ++y) {
+            if (picture.valid(x, y) && qAlpha(picture.pixel(x, y)) == 0) {
+                continue;
+            }
+            visible.push_back(tile.at(x, y));
+        }
+    }
+    if (visible.size() == TilePixels) {
+        const ColorCensus census = takeColorCensus(tile);
+        return {census.rows, census.otherCount, 0};
+    }
+    TileRows counted{countEveryColor(visible), 0, TilePixels - static_cast<qint64>(visible.size())};
+    while (counted.rows.size() > CensusRowsShown) {
+        counted.otherCount += counted.rows.back().pixelCount;
+        counted.rows.pop_back();
+    }
+    return counted;
+}
+
+void appendEnd(QByteArray& text, qint64 other, qint64 transparent, qint64 total)
+{
+    appendRow(text, other, "Other Colors");
+    if (transparent > 0) {
+        appendRow(text, transparent, "Transparent");
+    }
+    appendRow(text, total, "TOTAL");
+}
+
+QByteArray tileCensusText(const QImage& stored)
+{
+    const TileRows counted = tileRows(stored);
     QByteArray text;
-    for (const CensusRow& row : census.rows) {
+    for (const CensusRow& row : counted.rows) {
         appendRow(text, row);
     }
-    appendRow(text, census.otherCount, "Other Colors");
-    appendRow(text, TilePixels, "TOTAL");
+    appendEnd(text, counted.otherCount, counted.transparentCount, TilePixels);
     return text;
 }
 
 QByteArray fullCensusText(const QImage& picture)
 {
-    const std::vector<ColorValue> colors = pictureColors(picture);
-    const std::vector<CensusRow> rows = countEveryColor(colors);
+    const PictureColors colors = visiblePictureColors(picture);
+    const std::vector<CensusRow> rows = countEveryColor(colors.visible);
     QByteArray text;
     text.reserve(static_cast<qsizetype>(rows.size()) * 20 + 64);
     for (const CensusRow& row : rows) {
         appendRow(text, row);
     }
-    appendRow(text, 0, "Other Colors");
-    appendRow(text, static_cast<qint64>(colors.size()), "TOTAL");
+    appendEnd(text, 0, colors.transparent, static_cast<qint64>(colors.visible.size()) + colors.transparent);
     return text;
 }
 
@@ -75,7 +118,7 @@ QByteArray fullCensusText(const QImage& picture)
 QByteArray paletteText(const QImage& picture, const CensusRequest& request, const QString& name)
 {
     const std::vector<CensusRow> rows =
-        request.allColors ? countEveryColor(pictureColors(picture)) : takeColorCensus(topLeftTile(picture)).rows;
+        request.allColors ? countEveryColor(visiblePictureColors(picture).visible) : tileRows(picture).rows;
     Palette colors;
     colors.reserve(rows.size());
     for (const CensusRow& row : rows) {
@@ -104,8 +147,9 @@ int runCensus(const CensusRequest& request)
     bool first = true;
     for (const QString& name : request.files) {
         // The rows need only the top-left tile, which a big picture gives far sooner than all of it.
-        const PictureLoad load = TimedRead<PictureLoad>(name, [name, all = request.allColors, tile = request.tile] {
-            return all ? loadPictureFile(name, PictureExtent::Whole) : loadPictureTile(name, tile);
+        // Alpha kept: a pixel with alpha 0 is counted apart.
+        const StoredLoad load = TimedRead<StoredLoad>(name, [name, all = request.allColors, tile = request.tile] {
+            return all ? readStoredPicture(name, PictureExtent::Whole) : readStoredTile(name, tile);
         }).wait();
         if (!load) {
             console.error(loadFaultText(load.fault()));
@@ -118,7 +162,7 @@ int runCensus(const CensusRequest& request)
             text = (first ? QByteArray() : QByteArray("\n")) + "==> " + terminalBytes(name) + " <==\n";
         }
         first = false;
-        text += censusText(*load, request, name);
+        text += censusText(recolorablePicture(load->picture), request, name);
         std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
     }
     std::fflush(stdout);

@@ -1,6 +1,7 @@
 #include "cli/picture_colors.h"
 
 #include "engine/row_bands.h"
+#include "pictures/file_patch.h"
 #include "pictures/qt_color.h"
 
 #include <atomic>
@@ -14,12 +15,13 @@ std::int64_t recolorPalette(QImage& picture, std::span<const ConversionRule> rul
 {
     QList<QRgb> table = picture.colorTable();
     std::vector<ColorValue> colors(table.size());
+    std::vector<bool> transparent(table.size());
     for (qsizetype i = 0; i < table.size(); ++i) {
         colors[i] = fromQRgb(table[i]);
+        transparent[i] = qAlpha(table[i]) == 0;
     }
+    const std::vector<ColorValue> recolored = recoloredEntries(colors, transparent, rules);
     std::vector<bool> changed(table.size(), false);
-    std::vector<ColorValue> recolored = colors;
-    convertColors(recolored, rules);
     for (qsizetype i = 0; i < table.size(); ++i) {
         changed[i] = recolored[i] != colors[i];
         table[i] = (table[i] & AlphaMask) | (toQRgb(recolored[i]) & ~AlphaMask);
@@ -56,9 +58,13 @@ std::int64_t recolorRows(const PictureRows& picture, int firstRow, int endRow, s
         for (int x = 0; x < width; ++x) {
             row[x] = fromQRgb(line[x]);
         }
-        changedPixels += convertColors(row, rules);
+        convertColors(row, rules);
+        // A pixel with alpha 0 shows no color: it keeps its stored bytes and is not counted.
         for (int x = 0; x < width; ++x) {
-            line[x] = (line[x] & AlphaMask) | (toQRgb(row[x]) & ~AlphaMask);
+            if (qAlpha(line[x]) != 0 && row[x] != fromQRgb(line[x])) {
+                line[x] = (line[x] & AlphaMask) | (toQRgb(row[x]) & ~AlphaMask);
+                ++changedPixels;
+            }
         }
     }
     return changedPixels;
@@ -83,9 +89,10 @@ std::int64_t recolorDeepRows(const PictureRows& picture, int firstRow, int endRo
         for (int x = 0; x < width; ++x) {
             row[x] = was[x] = colorOf(line[x]);
         }
-        changedPixels += convertColors(row, rules);
+        convertColors(row, rules);
         for (int x = 0; x < width; ++x) {
-            if (row[x] != was[x]) {
+            if (row[x] != was[x] && line[x].alpha() != 0) {
+                ++changedPixels;
                 const ColorComponents parts = splitColor(row[x]);
                 line[x] = QRgba64::fromRgba64(static_cast<quint16>(parts.red * 257), static_cast<quint16>(parts.green * 257),
                                               static_cast<quint16>(parts.blue * 257), line[x].alpha());
@@ -171,6 +178,41 @@ std::vector<ColorValue> pictureColors(const QImage& picture)
         }
     }
     return colors;
+}
+
+PictureColors visiblePictureColors(const QImage& picture)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    PictureColors found;
+    found.visible.reserve(static_cast<std::size_t>(width) * height);
+    const QList<QRgb> table = picture.colorTable();
+    const auto keep = [&](QRgb pixel) {
+        if (qAlpha(pixel) == 0) {
+            ++found.transparent;
+        } else {
+            found.visible.push_back(fromQRgb(pixel));
+        }
+    };
+    for (int y = 0; y < height; ++y) {
+        if (picture.format() == QImage::Format_Indexed8) {
+            const uchar* line = picture.constScanLine(y);
+            for (int x = 0; x < width; ++x) {
+                keep(line[x] < table.size() ? table[line[x]] : AlphaMask);
+            }
+        } else if (isDeep(picture)) {
+            const auto* line = reinterpret_cast<const QRgba64*>(picture.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                keep(line[x].alpha() == 0 ? 0 : toQRgb(colorOf(line[x])));
+            }
+        } else {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                keep(line[x]);
+            }
+        }
+    }
+    return found;
 }
 
 }  // namespace tintora

@@ -17,12 +17,21 @@ namespace tintora {
 QImage recolorablePicture(QImage picture);
 
 // Recolors a recolorablePicture in place, comparing R, G and B only and keeping each pixel's
-// alpha; an indexed picture has its palette recolored. A big picture is shared among the worker
+// alpha; an indexed picture has its palette recolored. A pixel or entry with alpha 0 shows no
+// color and keeps its stored bytes. A big picture is shared among the worker
 // pool's threads, up to `threads` of them (0: as many as forEachRowBand takes). Returns how many
-// pixels changed color.
+// visible pixels changed color.
 std::int64_t recolorPicture(QImage& picture, std::span<const ConversionRule> rules, int threads = 0);
 
 // Every pixel's color of a recolorablePicture, row after row.
 std::vector<ColorValue> pictureColors(const QImage& picture);
+
+// The colors of a recolorablePicture's pixels with alpha above 0, row after row, and how many
+// pixels have alpha 0.
+struct PictureColors {
+    std::vector<ColorValue> visible;
+    std::int64_t transparent = 0;
+};
+PictureColors visiblePictureColors(const QImage& picture);
 
 }  // namespace tintora

@@ -9,6 +9,7 @@
 #include "engine/worker_pool.h"
 #include "pictures/atomic_write.h"
 #include "pictures/picture_file.h"
+#include "pictures/picture_read_back.h"
 #include "pictures/recipe_file.h"
 #include "pictures/save_target.h"
 
@@ -29,6 +30,9 @@ namespace {
 
 using Rules = std::vector<ConversionRule>;
 
+// A palette picture up to this size has its changed pixels counted.
+constexpr std::int64_t PaletteCountedPixels = std::int64_t{2048} * 2048;
+
 QString colorText(ColorValue color)
 {
     const ColorComponents c = splitColor(color);
@@ -48,6 +52,8 @@ public:
         : m_request(request), m_rules(std::move(rules)), m_console(console),
           m_writer([this](int id, const WriteResult& saved) { settled(id, saved); }, [] { return interrupted(); }),
           m_changedOf(request.files.size(), 0), m_dryRunLines(request.files.size()),
+          m_wayOf(request.files.size(), OutputWay::InKind), m_writtenOf(request.files.size(), 0),
+          m_entriesOf(request.files.size(), -1),
           m_told(std::make_unique<std::atomic<bool>[]>(request.files.size()))
     {
         for (const QString& file : request.files) {
@@ -65,12 +71,18 @@ public:
 
 private:
     bool takeFile(int id, ReadWatch& watch);
-    void recolorFile(int id, StoredLoad stored);
+    void recolorPalette(int id, const FileBytes& raw, const PatchedFile& patched);
+    void recolorFile(int id, StoredLoad stored, QByteArrayView original);
+    void countDryRun(int id, const QImage& picture);
+    void write(int id, const QString& target, const QByteArray& bytes, const QImage& expected);
+    WriteResult checkWritten(int fd, const QString& target, const QByteArray& bytes, const QImage& expected) const;
     bool recolorSheet(int id, const SheetFile& sheet, ReadWatch& watch);
     std::optional<QString> targetFor(int id, const PictureOutput& output);
     std::optional<SaveTarget> replaceable(int id, const QString& target);
     void fail(int id, const QString& why);
     void settled(int id, const PictureSave& saved);
+    void tellWay(int id);
+    void tellSummary();
     int finish();
 
     const RecolorRequest& m_request;
@@ -84,6 +96,12 @@ private:
     std::atomic<std::int64_t> m_changed{0};
     std::vector<std::int64_t> m_changedOf;     // by file, until its write is settled
     std::vector<QStringList> m_dryRunLines;  // by file, printed in the inputs' order
+    std::vector<OutputWay> m_wayOf;          // by file
+    std::vector<char> m_writtenOf;           // by file: in place
+    std::vector<int> m_entriesOf;            // by file: palette entries changed when its pixels were not counted, else -1
+    std::atomic<int> m_paletteFiles{0};
+    std::atomic<int> m_paletteEntries{0};
+    std::atomic<int> m_pngFiles{0};
     // By file: whether its failure was told. A read given up is told once, by whichever of the
     // watcher and the worker comes first.
     std::unique_ptr<std::atomic<bool>[]> m_told;
@@ -113,22 +131,76 @@ int RecolorRun::run()
 bool RecolorRun::takeFile(int id, ReadWatch& watch)
 {
     watch.startRead(id);
+    const QString& name = m_request.files[id];
     // A big sheet written elsewhere goes straight from file to file; in place, an unchanged
     // picture must stay untouched, which is known only once it was read whole.
     if (!m_request.dryRun && !m_request.inPlace) {
-        if (const std::optional<SheetFile> sheet = SheetFile::open(m_request.files[id])) {
+        if (const std::optional<SheetFile> sheet = SheetFile::open(name)) {
             return recolorSheet(id, *sheet, watch);
         }
     }
-    StoredLoad stored = readStoredPicture(m_request.files[id]);
+    const auto raw = readPictureBytes(name, MaxPictureFileBytes);
+    // A palette takes the rules without a pixel decoded; a dry run counts the pixels.
+    if (raw && !m_request.dryRun) {
+        if (const std::optional<PatchedFile> patched = palettePatched(raw->view(), m_rules)) {
+            if (!watch.endRead()) {
+                return false;
+            }
+            recolorPalette(id, *raw, *patched);
+            return true;
+        }
+    }
+    StoredLoad stored = raw ? decodeWholePicture(name, raw->array()) : StoredLoad(raw.fault());
     if (!watch.endRead()) {
         return false;
     }
-    recolorFile(id, std::move(stored));
+    recolorFile(id, std::move(stored), raw ? raw->view() : QByteArrayView());
     return true;
 }
 
-void RecolorRun::recolorFile(int id, StoredLoad stored)
+void RecolorRun::recolorPalette(int id, const FileBytes& raw, const PatchedFile& patched)
+{
+    const QString& name = m_request.files[id];
+    const std::optional<QString> target = targetFor(id, {QFileInfo(name).fileName(), {}});
+    if (!target) {
+        return;
+    }
+    // In place, a picture the rules do not touch stays exactly the file it was.
+    if (m_request.inPlace && patched.entriesChanged == 0) {
+        ++m_recolored;
+        return;
+    }
+    // The changed pixels are counted, and the pixels expected for --verify known, by decoding
+    // the input: cheap for a tile set, but many times the patch itself for a big sheet.
+    QImage expected;
+    if (m_request.verify || patched.pixels <= PaletteCountedPixels) {
+        if (const StoredLoad decoded = decodeWholePicture(name, raw.array())) {
+            expected = recolorablePicture(decoded->picture);
+            m_changedOf[id] = recolorPicture(expected, m_rules);
+        }
+    }
+    if (expected.isNull() || patched.pixels > PaletteCountedPixels) {
+        m_entriesOf[id] = patched.entriesChanged;
+    }
+    write(id, *target, patched.bytes, expected);
+}
+
+void RecolorRun::countDryRun(int id, const QImage& picture)
+{
+    const QString& name = m_request.files[id];
+    const std::vector<std::int64_t> counts = countRuleChanges(visiblePictureColors(picture).visible, m_rules);
+    for (std::size_t r = 0; r < m_rules.size(); ++r) {
+        m_dryRunLines[id] << QStringLiteral("%1\t%2\t%3 -> %4\t%5")
+                                 .arg(name)
+                                 .arg(r + 1)
+                                 .arg(colorText(m_rules[r].oldColor), colorText(m_rules[r].newColor))
+                                 .arg(counts[r]);
+        m_changed += counts[r];
+    }
+    ++m_recolored;
+}
+
+void RecolorRun::recolorFile(int id, StoredLoad stored, QByteArrayView original)
 {
     const QString& name = m_request.files[id];
     if (!stored) {
@@ -136,43 +208,57 @@ void RecolorRun::recolorFile(int id, StoredLoad stored)
     }
     // Taken over, not shared: recoloring a shared picture would first copy all of it.
     StoredPicture read = std::move(stored).value();
-    QImage picture = recolorablePicture(std::move(read.picture));
     const PictureOutput output = pictureOutputFor(name, read.format);
     const std::optional<QString> target = targetFor(id, output);
     if (!target) {
         return;
     }
     if (m_request.dryRun) {
-        const std::vector<std::int64_t> counts = countRuleChanges(pictureColors(picture), m_rules);
-        for (std::size_t r = 0; r < m_rules.size(); ++r) {
-            m_dryRunLines[id] << QStringLiteral("%1\t%2\t%3 -> %4\t%5")
-                                     .arg(name)
-                                     .arg(r + 1)
-                                     .arg(colorText(m_rules[r].oldColor), colorText(m_rules[r].newColor))
-                                     .arg(counts[r]);
-            m_changed += counts[r];
-        }
-        ++m_recolored;
-        return;
+        return countDryRun(id, recolorablePicture(std::move(read.picture)));
     }
-    const std::int64_t changed = recolorPicture(picture, m_rules);
+    const RecoloredFile recolored = recolorDecoded(original, std::move(read), output, m_rules);
     // In place, a picture the rules do not touch stays exactly the file it was.
-    if (m_request.inPlace && changed == 0 && output.fileName == QFileInfo(name).fileName()) {
+    if (m_request.inPlace && recolored.changedPixels == 0 && output.fileName == QFileInfo(name).fileName()) {
         ++m_recolored;
         return;
     }
-    const std::optional<QByteArray> bytes = encodePicture(picture, output.format);
-    if (!bytes) {
+    if (!recolored.bytes) {
         return fail(id, QStringLiteral("Cannot save \"%1\": the picture cannot be encoded.").arg(*target));
     }
-    m_changedOf[id] = changed;
-    const std::optional<SaveTarget> replaced = replaceable(id, *target);
+    m_changedOf[id] = recolored.changedPixels;
+    m_wayOf[id] = recolored.way;
+    write(id, *target, *recolored.bytes, m_request.verify ? recolored.expected : QImage());
+}
+
+void RecolorRun::write(int id, const QString& target, const QByteArray& bytes, const QImage& expected)
+{
+    const std::optional<SaveTarget> replaced = replaceable(id, target);
     if (!replaced) {
         return;
     }
-    if (const PictureSave staged = m_writer.stage(id, *replaced, *bytes); !staged) {
+    const PictureSave staged =
+        m_request.verify
+            ? m_writer.stage(id, *replaced, bytes, [&](int fd) { return checkWritten(fd, target, bytes, expected); })
+            : m_writer.stage(id, *replaced, bytes);
+    if (!staged) {
         fail(id, saveFaultText(staged.fault()));
     }
+}
+
+// The file as written, read back: its bytes as they were meant, and its pixels those expected
+// from the input. Without expected pixels (a palette picture too large to decode) the bytes
+// alone are compared.
+WriteResult RecolorRun::checkWritten(int fd, const QString& target, const QByteArray& bytes, const QImage& expected) const
+{
+    const auto back = readBack(fd, bytes.size(), target);
+    if (!back) {
+        return back.fault();
+    }
+    const bool holds = *back == bytes && (expected.isNull() || samePixels(pictureInBytes(*back), expected));
+    if (!holds) {
+        return PictureFault{PictureFaultKind::NotAsExpected, target, {}};
+    }
+    return {};
 }
 
 // A sheet's rows are read while its file is written, so its read ends only once the written
@@ -266,6 +352,40 @@ void RecolorRun::settled(int id, const PictureSave& saved)
     ++m_recolored;
     ++m_written;
     m_changed += m_changedOf[id];
+    m_writtenOf[id] = 1;
+    tellWay(id);
+}
+
+void RecolorRun::tellWay(int id)
+{
+    if (m_entriesOf[id] >= 0) {
+        ++m_paletteFiles;
+        m_paletteEntries += m_entriesOf[id];
+    }
+    if (m_wayOf[id] == OutputWay::AsPng) {
+        ++m_pngFiles;
+    }
+}
+
+// How files were written where it was not the ordinary way, before the last line.
+void RecolorRun::tellSummary()
+{
+    for (std::size_t id = 0; id < m_wayOf.size(); ++id) {
+        if (m_wayOf[id] == OutputWay::As24BitBmp && m_writtenOf[id]) {
+            m_console.line(QStringLiteral("%1: written as a 24-bit BMP: its 16-bit pixels cannot hold every new color exactly")
+                               .arg(m_request.files[static_cast<qsizetype>(id)]));
+        }
+    }
+    if (m_pngFiles > 0) {
+        m_console.line(QStringLiteral("written as PNG under the same base name, their format is not written back: %1 files")
+                           .arg(m_pngFiles.load()));
+    }
+    if (m_paletteFiles > 0) {
+        m_console.line(QStringLiteral("big pictures recolored in their palettes alone, their pixels not counted "
+                                      "(--dry-run counts them): %1 files, %2 palette entries changed")
+                           .arg(m_paletteFiles.load())
+                           .arg(m_paletteEntries.load()));
+    }
 }
 
 int RecolorRun::finish()
@@ -292,6 +412,7 @@ int RecolorRun::finish()
         std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
         std::fflush(stdout);
     }
+    tellSummary();
     m_console.line(QStringLiteral("%1files recolored: %2, pixels changed: %3, files failed: %4")
                        .arg(m_request.dryRun ? QStringLiteral("dry run, nothing written: ") : QString())
                        .arg(m_recolored.load())

@@ -15,6 +15,7 @@ struct RecolorRequest {
     bool inPlace = false;
     int jobs = 0;  // 0: one per core
     bool dryRun = false;
+    bool verify = false;  // each written file read back and compared before it replaces anything
 };
 
 // Recolors the files, reporting on standard error. Returns the exit status: 0 when every

@@ -183,10 +183,19 @@ WriteResult AtomicWriter::stage(int id, const SaveTarget& target, QByteArrayView
     return stage(id, target, bytes.size(), [&](int fd) { return writeAll(fd, bytes, target); });
 }
 
+WriteResult AtomicWriter::stage(int id, const SaveTarget& target, QByteArrayView bytes, const Content& check)
+{
+    return stage(id, target, bytes.size(), [&](int fd) -> WriteResult {
+        TINTORA_TRY(writeAll(fd, bytes, target));
+        return check(fd);
+    });
+}
+
 WriteResult AtomicWriter::stage(int id, const SaveTarget& target, qint64 bytes, const Content& write)
 {
     const QByteArray temporary = temporaryNameFor(QFile::encodeName(target.path));
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Readable too, so that what was written can be read back before it replaces anything.
+    const int fd = ::open(temporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int error = errno;
         const bool folderRefuses = error == EACCES || error == EPERM || error == EROFS;

@@ -51,6 +51,10 @@ public:
     // The same for `bytes` bytes that `write` puts into the temporary file itself.
     WriteResult stage(int id, const SaveTarget& target, qint64 bytes, const Content& write);
 
+    // The same for `bytes`, then `check` reads the written file back through its descriptor:
+    // a fault it gives fails the file, which then replaces nothing.
+    WriteResult stage(int id, const SaveTarget& target, QByteArrayView bytes, const Content& check);
+
     // Commits everything staged so far.
     void finish();
 

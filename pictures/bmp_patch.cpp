@@ -64,7 +64,7 @@ FilePatch recolorBmpPalette(QByteArrayView bytes, std::span<const ConversionRule
     }
     const std::vector<ColorValue> colors = bmpPaletteColors(bytes, *layout);
     const std::vector<ColorValue> recolored = recoloredEntries(colors, {}, rules);
-    PatchedFile patched{QByteArray(bytes.data(), bytes.size()), 0};
+    PatchedFile patched{QByteArray(bytes.data(), bytes.size()), 0, std::int64_t{layout->width} * layout->height};
     for (std::size_t i = 0; i < colors.size(); ++i) {
         if (recolored[i] == colors[i]) {
             continue;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace tintora {
 struct PatchedFile {
     QByteArray bytes;         // the whole file, every byte outside the changed colors as it was
     int entriesChanged = 0;   // palette or color-table entries that took a new color
+    std::int64_t pixels = 0;  // width x height, as the file's header gives them
 };
 
 // The patched file, or why this file cannot be patched so (then it takes the decoding way,

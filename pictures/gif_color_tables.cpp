@@ -175,7 +175,8 @@ FilePatch recolorGif(QByteArrayView bytes, std::span<const ConversionRule> rules
     if (!tables) {
         return tables.fault();
     }
-    PatchedFile patched{QByteArray(bytes.data(), bytes.size()), 0};
+    const auto screenSide = [&](qsizetype at) { return static_cast<uchar>(bytes[at]) | static_cast<uchar>(bytes[at + 1]) << 8; };
+    PatchedFile patched{QByteArray(bytes.data(), bytes.size()), 0, std::int64_t{screenSide(6)} * screenSide(8)};
     for (const GifColorTable& table : *tables) {
         patched.entriesChanged += recolorTable(patched.bytes.data() + table.offset, table, rules);
     }

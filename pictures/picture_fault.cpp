@@ -43,6 +43,8 @@ QString reasonText(const PictureFault& fault)
         return QStringLiteral("the folder may not be written (%1).").arg(fault.detail);
     case PictureFaultKind::CreateFailed: return QStringLiteral("it cannot be created (%1).").arg(fault.detail);
     case PictureFaultKind::WriteFailed: return QStringLiteral("it could not be written (%1).").arg(fault.detail);
+    case PictureFaultKind::NotAsExpected:
+        return QStringLiteral("read back, the file written does not show the recolored picture; nothing was replaced.");
     }
     return {};
 }

@@ -31,6 +31,7 @@ enum class PictureFaultKind {
     FolderNotWritable,  // detail: the system's reason
     CreateFailed,       // detail: the system's reason
     WriteFailed,        // detail: the system's reason
+    NotAsExpected,      // read back, the written file does not show the pixels it was meant to
 };
 
 struct PictureFault {

@@ -1,6 +1,7 @@
 #include "pictures/picture_tile.h"
 
 #include "engine/tile.h"
+#include "pictures/qt_color.h"
 
 #include <algorithm>
 #include <limits>
@@ -43,27 +44,37 @@ QSize tileCount(QSize size)
     return {(size.width() + TileSize - 1) / TileSize, (size.height() + TileSize - 1) / TileSize};
 }
 
-PictureLoad loadPictureTile(const QString& name, TilePlace place)
+StoredLoad readStoredTile(const QString& name, TilePlace place)
 {
     const QSize corner = cornerTo(place);
-    const PictureLoad read = loadPictureCorner(name, corner);
+    const StoredLoad read = readStoredCorner(name, corner);
     if (!read) {
         return read;
     }
-    const QRect piece = tileRect(place) & read->rect();
+    const QImage& picture = read->picture;
+    const QRect piece = tileRect(place) & picture.rect();
     if (!piece.isEmpty()) {
-        return piece == read->rect() ? *read : read->copy(piece);
+        return piece == picture.rect() ? *read : StoredLoad(StoredPicture{picture.copy(piece), read->format});
     }
     // A side the corner reached may run on; only the whole picture tells how far.
-    QSize size = read->size();
+    QSize size = picture.size();
     if (size.width() >= corner.width() || size.height() >= corner.height()) {
         const PictureLoad whole = loadPictureFile(name, PictureExtent::Whole);
         if (!whole) {
-            return whole;
+            return whole.fault();
         }
         size = whole->size();
     }
     return PictureFault{PictureFaultKind::TileOutside, name, outsideDetail(place, size)};
+}
+
+PictureLoad loadPictureTile(const QString& name, TilePlace place)
+{
+    const StoredLoad read = readStoredTile(name, place);
+    if (!read) {
+        return read.fault();
+    }
+    return opaqueRgb32(read->picture);
 }
 
 }  // namespace tintora

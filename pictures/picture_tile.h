@@ -27,4 +27,7 @@ QSize tileCount(QSize size);
 // the picture's corner down to the tile, as the tile loader decodes the top-left tile.
 PictureLoad loadPictureTile(const QString& name, TilePlace place);
 
+// The same tile as its file holds it, alpha and palette kept.
+StoredLoad readStoredTile(const QString& name, TilePlace place);
+
 }  // namespace tintora

@@ -67,7 +67,7 @@ FilePatch recolorIndexedPng(QByteArrayView bytes, std::span<const ConversionRule
     const std::vector<bool> transparent = transparentEntries(bytes, findChunk(*chunks, "tRNS"), colors.size());
     const std::vector<ColorValue> recolored = recoloredEntries(colors, transparent, rules);
 
-    PatchedFile patched{QByteArray(bytes.data(), bytes.size()), 0};
+    PatchedFile patched{QByteArray(bytes.data(), bytes.size()), 0, std::int64_t{header.width} * header.height};
     char* entry = patched.bytes.data() + plte->dataOffset();
     for (std::size_t i = 0; i < colors.size(); ++i, entry += 3) {
         if (recolored[i] == colors[i]) {

@@ -93,7 +93,7 @@ TEST_F(RecolorTest, APngKeepsEveryPixelsAlphaAndStaysAPng)
     QImage source(16, 16, QImage::Format_ARGB32);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
-            // Alpha 0 too: a transparent pixel still has its color compared and changed.
+            // Row 0 has alpha 0: it shows no color, so its stored bytes stay.
             source.setPixel(x, y, qRgba(x % 2 ? 170 : 200, x % 2 ? 60 : 190, x % 2 ? 40 : 170, 17 * y));
         }
     }
@@ -102,13 +102,14 @@ TEST_F(RecolorTest, APngKeepsEveryPixelsAlphaAndStaysAPng)
 
     const ProcessRun run = recolor({"r.txt", "sprite.png", "-o", "out"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith("pixels changed: 120, files failed: 0\n")) << run.err.toStdString();
     QImageReader reader(path("out/sprite.png"));
     EXPECT_EQ(reader.format(), "png");
     const QImage result = reader.read().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(result.size(), source.size());
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
-            const QRgb expected = x % 2 ? qRgba(1, 2, 3, 17 * y) : source.pixel(x, y);
+            const QRgb expected = x % 2 && y > 0 ? qRgba(1, 2, 3, 17 * y) : source.pixel(x, y);
             ASSERT_EQ(result.pixel(x, y), expected) << "at " << x << "," << y;
         }
     }

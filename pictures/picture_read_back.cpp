@@ -1,0 +1,55 @@
+#include "pictures/picture_read_back.h"
+
+#include "bmp/bmp.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tintora {
+
+Result<QByteArray, PictureFault> readBack(int fd, qint64 size, const QString& name)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, static_cast<std::size_t>(size - done), done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            const QString why = got < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("it is shorter than written");
+            return PictureFault{PictureFaultKind::ReadFailed, name, why};
+        }
+        done += got;
+    }
+    return bytes;
+}
+
+QImage pictureInBytes(QByteArrayView bytes)
+{
+    if (looksLikeBmp(bytes)) {
+        return decodeBmp(bytes).valueOr(QImage());
+    }
+    QByteArray copy = bytes.toByteArray();
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.read();
+}
+
+bool samePixels(const QImage& shown, const QImage& expected)
+{
+    if (shown.isNull() || shown.size() != expected.size()) {
+        return false;
+    }
+    const bool deep = shown.depth() == 64 || expected.depth() == 64;
+    const QImage::Format common = deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32;
+    return shown.convertToFormat(common) == expected.convertToFormat(common);
+}
+
+}  // namespace tintora

@@ -1,0 +1,25 @@
+#pragma once
+// A written picture file read back and compared with the pixels it was meant to show.
+
+#include "engine/result.h"
+#include "pictures/picture_fault.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+
+namespace tintora {
+
+// The first `size` bytes of the open file, read through its descriptor from the start.
+Result<QByteArray, PictureFault> readBack(int fd, qint64 size, const QString& name);
+
+// The picture in a file's bytes as Tintora reads it: a BMP by our reader, anything else by
+// Qt's; a GIF's first frame. A null picture when the bytes give none.
+QImage pictureInBytes(QByteArrayView bytes);
+
+// True when the two show the same pixels: the same size, every pixel's alpha and, at the depth
+// of the deeper of the two, its red, green and blue.
+bool samePixels(const QImage& shown, const QImage& expected);
+
+}  // namespace tintora
