@@ -49,10 +49,10 @@ struct PngLayout {
     std::size_t rowBytes = 0;
 };
 
-enum class RowBytes { Rgb, Rgb32 };
+enum class RowBytes { Rgb, Rgb32, Rgba };
 
-// The header, and every row turned into 8-bit RGB without alpha: three bytes a pixel, or the
-// four of a Format_RGB32 line.
+// The header, and every row turned into 8-bit RGB: without alpha, three bytes a pixel or the
+// four of a Format_RGB32 line; or with alpha kept, so that a transparent pixel is known.
 bool readLayout(png_structp png, png_infop info, PngLayout* layout, RowBytes kind = RowBytes::Rgb)
 {
     if (setjmp(png_jmpbuf(png))) {
@@ -63,7 +63,11 @@ bool readLayout(png_structp png, png_infop info, PngLayout* layout, RowBytes kin
     // Rounded as Qt narrows 16-bit levels.
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
-    png_set_strip_alpha(png);
+    if (kind == RowBytes::Rgba) {
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    } else {
+        png_set_strip_alpha(png);
+    }
     if (kind == RowBytes::Rgb32) {
         // A little-endian 0xffRRGGBB is the bytes B, G, R, 0xff.
         png_set_bgr(png);
@@ -112,12 +116,12 @@ bool readPassRows(png_structp png, const PngLayout* layout, int pass, png_uint_3
 
 QImage cornerImage(const PngLayout& layout, const std::vector<unsigned char>& kept, QSize corner)
 {
-    QImage image(corner, QImage::Format_RGB32);
+    QImage image(corner, QImage::Format_ARGB32);
     for (int y = 0; y < corner.height(); ++y) {
         const unsigned char* row = kept.data() + static_cast<std::size_t>(y) * layout.rowBytes;
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < corner.width(); ++x) {
-            line[x] = qRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+            line[x] = qRgba(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
         }
     }
     return image;
@@ -213,7 +217,7 @@ Result<QImage, QString> readPngTopLeft(QByteArrayView bytes, QSize corner)
         return QStringLiteral("out of memory");
     }
     PngLayout layout;
-    if (!readLayout(reader.png(), reader.info(), &layout)) {
+    if (!readLayout(reader.png(), reader.info(), &layout, RowBytes::Rgba)) {
         return QString::fromUtf8(read.error);
     }
     if (tooLargeForQt(layout)) {

@@ -13,8 +13,9 @@
 
 namespace tintora {
 
-// The top-left `corner` of the PNG (all of it where it is smaller) as Format_RGB32 with the
-// colors Qt's PNG reader gives, alpha dropped; or why the bytes give no picture. A picture stored
+// The top-left `corner` of the PNG (all of it where it is smaller) as Format_ARGB32 with the
+// colors Qt's PNG reader gives, each pixel's stored RGB kept whatever its alpha; or why the
+// bytes give no picture. A picture stored
 // row after row is decoded only as far as the corner reaches, its remaining chunks checked to be
 // all there; an interlaced one is decoded through, keeping only the corner's rows.
 Result<QImage, QString> readPngTopLeft(QByteArrayView bytes, QSize corner);

@@ -100,3 +100,27 @@ TEST_F(CensusTest, FormatPrintsTheRowsColorsAsAPaletteThatRecipeReadsBack)
 
 }  // namespace
 }  // namespace tintora::test
+
+namespace tintora::test {
+namespace {
+
+TEST_F(CensusTest, TransparentPixelsAreCountedApartFromTheColors)
+{
+    // A 40 x 40 sprite on a background of alpha 0 stored as 0,0,0; visible 0,0,0 pixels too.
+    QImage sprite(40, 40, QImage::Format_ARGB32);
+    sprite.fill(qRgba(0, 0, 0, 0));
+    for (int y = 8; y < 16; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            sprite.setPixel(x, y, x < 4 ? qRgba(0, 0, 0, 255) : qRgba(170, 60, 40, 128));
+        }
+    }
+    ASSERT_TRUE(sprite.save(m_dir.filePath("sprite.png")));
+
+    // The tile: 8 rows of 32, 4 of each row visible black.
+    EXPECT_EQ(census({"sprite.png"}).out, "224\t170,60,40\n32\t0,0,0\n0\tOther Colors\n768\tTransparent\n1024\tTOTAL\n");
+    EXPECT_EQ(census({"--all", "sprite.png"}).out,
+              "288\t170,60,40\n32\t0,0,0\n0\tOther Colors\n1280\tTransparent\n1600\tTOTAL\n");
+}
+
+}  // namespace
+}  // namespace tintora::test

@@ -2,7 +2,7 @@
 // before and after, only the palette or the bytes of changed pixels may differ, and the
 // pictures read back show exactly the rules applied to every visible pixel.
 
-#include "patch_fixtures.h"
+#include "support/picture_fixtures.h"
 
 #include "bmp/bmp.h"
 #include "pictures/bmp_patch.h"

@@ -1,7 +1,7 @@
 // Truecolor and grey PNGs written anew: the pixels take the rules, the bit depth stays, and
 // every chunk that does not describe the pixel data stays byte for byte in its place.
 
-#include "patch_fixtures.h"
+#include "support/picture_fixtures.h"
 
 #include "pictures/png_chunks.h"
 #include "pictures/png_truecolor_patch.h"

@@ -1,4 +1,4 @@
-#include "patch_fixtures.h"
+#include "support/picture_fixtures.h"
 
 #include "pictures/png_chunks.h"
 #include "pictures/qt_color.h"

@@ -1,0 +1,203 @@
+// `tintora recolor` keeps each file as the artist made it: only the bytes that hold a changed
+// color change, and every written file reads back as expected (--verify).
+
+#include "bmp/bmp.h"
+#include "pictures/gif_color_tables.h"
+#include "pictures/png_chunks.h"
+#include "support/picture_fixtures.h"
+#include "tintora_process.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tintora::test {
+namespace {
+
+const ColorValue Brick = makeColor(170, 60, 40);
+const ColorValue Moss = makeColor(60, 90, 30);
+const ColorValue Sky = makeColor(90, 150, 220);
+const ColorValue Night = makeColor(0, 0, 0);
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Each chunk whole, in order, but PLTE's.
+std::vector<QByteArray> chunksButPalette(const QByteArray& png)
+{
+    std::vector<QByteArray> kept;
+    for (const PngChunk& chunk : pngChunks(png).valueOr({})) {
+        if (chunk.type != "PLTE") {
+            kept.push_back(png.mid(chunk.offset, chunk.endOffset() - chunk.offset));
+        }
+    }
+    return kept;
+}
+
+std::vector<QByteArray> chunksButPixels(const QByteArray& png)
+{
+    std::vector<QByteArray> kept;
+    for (const PngChunk& chunk : pngChunks(png).valueOr({})) {
+        if (chunk.type != "IDAT") {
+            kept.push_back(png.mid(chunk.offset, chunk.endOffset() - chunk.offset));
+        }
+    }
+    return kept;
+}
+
+// The bytes outside the GIF's color tables.
+QByteArray gifBlocks(const QByteArray& gif)
+{
+    QByteArray blocks = gif;
+    for (const GifColorTable& table : gifColorTables(gif).valueOr({})) {
+        blocks.replace(table.offset, 3 * table.entries, QByteArray(3 * table.entries, '\0'));
+    }
+    return blocks;
+}
+
+class RecolorKindsTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    ProcessRun recolor(const QStringList& arguments) { return runTintora(QStringList{"recolor"} + arguments, m_dir.path()); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(RecolorKindsTest, AnIndexedPngOfFourBitsChangesInItsPaletteAlone)
+{
+    const QByteArray before = indexedPng(4, {Brick, Moss, Sky, Night});
+    writeBytes(path("tile.png"), before);
+    writeText(path("r.txt"), "tintora-recipe 1\n60,90,30 -> 1,2,3\n");
+
+    const ProcessRun run = recolor({"r.txt", "tile.png", "-o", "out", "--verify"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // 7 x 3 pixels, entry 1 at (x + y) % 4 == 1: five of them.
+    EXPECT_EQ(run.err, "files recolored: 1, pixels changed: 5, files failed: 0\n");
+    const QByteArray after = bytesOf(path("out/tile.png"));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(chunksButPalette(after), chunksButPalette(before));
+    EXPECT_NE(after, before);
+}
+
+TEST_F(RecolorKindsTest, AGifStaysAGifChangedInItsColorTablesAlone)
+{
+    const QByteArray before = twoFrameGif({Brick, Moss, Sky, Night}, {Sky, Brick, Moss, Night});
+    writeBytes(path("anim.gif"), before);
+    writeText(path("r.txt"), "tintora-recipe 1\n90,150,220 -> 1,2,3\n");
+
+    const ProcessRun run = recolor({"r.txt", "anim.gif", "-o", "out", "--verify"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out/anim.png")));
+    const QByteArray after = bytesOf(path("out/anim.gif"));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(gifBlocks(after), gifBlocks(before));
+    EXPECT_NE(after, before);
+}
+
+TEST_F(RecolorKindsTest, BmpsKeepTheirDepthHeadersAndResolution)
+{
+    struct Case {
+        const char* file;
+        int bitCount;
+    };
+    for (const Case& c : {Case{"pal4.bmp", 4}, Case{"pal8rle.bmp", 8}, Case{"rgb24.bmp", 24}, Case{"rgb32bf.bmp", 32},
+                          Case{"rgb16-565.bmp", 16}}) {
+        SCOPED_TRACE(c.file);
+        const QByteArray before = bytesOf(QStringLiteral(TINTORA_BMP_SUITE_DIR "/g/") + QLatin1String(c.file));
+        ASSERT_FALSE(before.isEmpty());
+        writeBytes(path("tile.bmp"), before);
+        // The color of the top-left pixel, to one that every depth holds exactly.
+        const QImage picture = decodeBmp(before).valueOr(QImage());
+        const QRgb first = picture.pixel(0, 0);
+        writeText(path("r.txt"), QStringLiteral("tintora-recipe 1\n%1,%2,%3 -> 255,0,255\n")
+                                     .arg(qRed(first)).arg(qGreen(first)).arg(qBlue(first)).toUtf8());
+
+        const ProcessRun run = recolor({"r.txt", "tile.bmp", "-o", "out", "--verify"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QByteArray after = bytesOf(path("out/tile.bmp"));
+        ASSERT_EQ(after.size(), before.size());
+        const std::optional<BmpLayout> layout = bmpLayoutOf(before);
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(bmpLayoutOf(after)->bitCount, c.bitCount);
+        // Headers and resolution as they were; a palette file also its pixel data.
+        EXPECT_EQ(after.left(layout->paletteOffset), before.left(layout->paletteOffset));
+        if (layout->kind == BmpPixelKind::Palette) {
+            EXPECT_EQ(after.mid(layout->pixelOffset), before.mid(layout->pixelOffset));
+        }
+        EXPECT_NE(after, before);
+    }
+}
+
+TEST_F(RecolorKindsTest, ASixteenBitBmpThatCannotHoldANewColorIsWrittenAs24BitsAndSaysSo)
+{
+    const QByteArray before = bytesOf(QStringLiteral(TINTORA_BMP_SUITE_DIR "/g/rgb16.bmp"));
+    writeBytes(path("tile.bmp"), before);
+    const QRgb first = decodeBmp(before).valueOr(QImage()).pixel(0, 0);
+    writeText(path("r.txt"), QStringLiteral("tintora-recipe 1\n%1,%2,%3 -> 1,2,3\n")
+                                 .arg(qRed(first)).arg(qGreen(first)).arg(qBlue(first)).toUtf8());
+
+    const ProcessRun run = recolor({"r.txt", "tile.bmp", "-o", "out", "--verify"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("tile.bmp: written as a 24-bit BMP: its 16-bit pixels cannot hold every new color exactly\n"))
+        << run.err.toStdString();
+    EXPECT_EQ(bmpLayoutOf(bytesOf(path("out/tile.bmp")))->bitCount, 24);
+}
+
+TEST_F(RecolorKindsTest, ATruecolorPngKeepsItsOtherChunks)
+{
+    const QImage picture = pictureOf(9, 5, [](int x, int) { return x % 3 ? Brick : Sky; });
+    const QByteArray before = pngWithAncillaryChunks(picture);
+    writeBytes(path("tile.png"), before);
+    writeText(path("r.txt"), "tintora-recipe 1\n170,60,40 -> 1,2,3\n");
+
+    const ProcessRun run = recolor({"r.txt", "tile.png", "-o", "out", "--verify"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "files recolored: 1, pixels changed: 30, files failed: 0\n");
+    EXPECT_EQ(chunksButPixels(bytesOf(path("out/tile.png"))), chunksButPixels(before));
+}
+
+TEST_F(RecolorKindsTest, TransparentPixelsAreNotCountedByADryRun)
+{
+    QImage sprite(4, 4, QImage::Format_ARGB32);
+    sprite.fill(qRgba(0, 0, 0, 0));
+    sprite.setPixel(1, 1, qRgba(0, 0, 0, 255));
+    sprite.setPixel(2, 1, qRgba(0, 0, 0, 9));
+    ASSERT_TRUE(sprite.save(path("sprite.png")));
+    writeText(path("r.txt"), "tintora-recipe 1\n0,0,0 -> 20,12,8\n");
+
+    const ProcessRun run = recolor({"r.txt", "sprite.png", "--dry-run"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "sprite.png\t1\t0,0,0 -> 20,12,8\t2\n");
+}
+
+TEST_F(RecolorKindsTest, ABigPalettePictureIsNotDecodedAndItsPixelsAreNotCounted)
+{
+    // 4096 x 4096 at one bit a pixel: recolored in its palette without its pixels ever decoded.
+    QImage sheet(4096, 4096, QImage::Format_Mono);
+    sheet.setColorTable({qRgb(170, 60, 40), qRgb(0, 0, 0)});
+    sheet.fill(0);
+    ASSERT_TRUE(sheet.save(path("sheet.png")));
+    writeText(path("r.txt"), "tintora-recipe 1\n170,60,40 -> 1,2,3\n");
+
+    const ProcessRun run = recolor({"r.txt", "sheet.png", "-o", "out"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err,
+              "big pictures recolored in their palettes alone, their pixels not counted (--dry-run counts them): "
+              "1 files, 1 palette entries changed\n"
+              "files recolored: 1, pixels changed: 0, files failed: 0\n");
+    EXPECT_EQ(chunksButPalette(bytesOf(path("out/sheet.png"))), chunksButPalette(bytesOf(path("sheet.png"))));
+}
+
+}  // namespace
+}  // namespace tintora::test
