@@ -1,10 +1,11 @@
 #include "pictures/png_truecolor_patch.h"
 
 #include "pictures/png_chunks.h"
-#include "pictures/png_pixel_data.h"
+#include "pictures/png_encoder.h"
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -144,18 +145,30 @@ void putSample(unsigned char* row, std::size_t index, int depth, unsigned value)
     }
 }
 
-PngRows rowsOf(const QImage& picture, const PngHeader& header)
+// The IHDR chunk of the header, rows stored in order: the one compressor writes no interlacing.
+QByteArray headerChunk(const PngHeader& header)
+{
+    QByteArray data(13, '\0');
+    qToBigEndian(static_cast<quint32>(header.width), data.data());
+    qToBigEndian(static_cast<quint32>(header.height), data.data() + 4);
+    data[8] = static_cast<char>(header.bitDepth);
+    data[9] = static_cast<char>(header.colorType);
+    return pngChunk("IHDR", data);
+}
+
+// The picture's rows in the header's samples, as the compressor takes them.
+PngRows rowsOf(const PixelSource& source, const PngHeader& header)
 {
     const int channels = channelsOf(header.colorType);
     PngRows rows;
-    rows.header = header;
-    rows.rowBytes = (static_cast<std::size_t>(header.width) * channels * header.bitDepth + 7) / 8;
-    rows.bytes.assign(rows.rowBytes * static_cast<std::size_t>(header.height), 0);
-    const PixelSource source(picture, header.bitDepth);
+    rows.height = header.height;
+    rows.rowBytes = static_cast<qsizetype>((static_cast<std::size_t>(header.width) * channels * header.bitDepth + 7) / 8);
+    rows.pixelBytes = std::max(1, channels * header.bitDepth / 8);
     const bool color = header.colorType & ColorBit;
     const bool alpha = header.colorType & AlphaBit;
-    for (int y = 0; y < header.height; ++y) {
-        unsigned char* row = rows.bytes.data() + static_cast<std::size_t>(y) * rows.rowBytes;
+    const qsizetype rowBytes = rows.rowBytes;
+    rows.readRow = [&source, header, color, alpha, rowBytes](int y, std::uint8_t* row) {
+        std::fill(row, row + rowBytes, std::uint8_t{0});
         std::size_t index = 0;
         for (int x = 0; x < header.width; ++x) {
             const Samples s = source.at(x, y);
@@ -168,7 +181,7 @@ PngRows rowsOf(const QImage& picture, const PngHeader& header)
                 putSample(row, index++, header.bitDepth, s[3]);
             }
         }
-    }
+    };
     return rows;
 }
 
@@ -249,19 +262,21 @@ Result<QByteArray, QString> rewritePngPixels(QByteArrayView original, const QIma
             trns = &chunk;
         }
     }
-    const PngHeader out = outputHeader(header, needsOf(recolored, header, transparentKey(original, trns, header.colorType)));
-    const auto compressed = compressPngRows(rowsOf(recolored, out));
-    if (!compressed) {
-        return compressed.fault();
+    PngHeader out = outputHeader(header, needsOf(recolored, header, transparentKey(original, trns, header.colorType)));
+    out.interlace = 0;
+    const PixelSource source(recolored, out.bitDepth);
+    QByteArray pixelData;
+    if (!appendPngImageData(pixelData, rowsOf(source, out))) {
+        return QStringLiteral("out of memory");
     }
     QByteArray file(original.data(), PngSignatureBytes);
     bool pixelsWritten = false;
     for (const PngChunk& chunk : *chunks) {
         if (chunk.type == "IHDR") {
-            file += compressed->header;
+            file += headerChunk(out);
         } else if (chunk.type == "IDAT") {
             if (!pixelsWritten) {
-                file += compressed->pixelData;
+                file += pixelData;
                 pixelsWritten = true;
             }
         } else if (isAnimationChunk(chunk.type)) {

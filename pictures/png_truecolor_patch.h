@@ -13,7 +13,7 @@ namespace tintora {
 bool isTruecolorOrGreyPng(QByteArrayView bytes);
 
 // The original file with its pixel data replaced by `recolored` (the file's picture after the
-// rules): the bit depth, the colour type and interlacing stay where the new colors fit them
+// rules), its rows stored in order: the bit depth and the colour type stay where the new colors fit them
 // (a grey picture given a color becomes RGB; a color that would match the tRNS key gets an
 // alpha channel instead), and every chunk that does not describe pixel data stays byte for byte
 // in its place. The frames of an animated PNG other than the first are dropped, since they would
