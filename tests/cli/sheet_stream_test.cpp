@@ -1,0 +1,60 @@
+// A streamed sheet's rows are read while the read is held to its time limit: once it is given
+// up, no more of them are read and nothing more is written.
+
+#include "bmp/bmp.h"
+#include "cli/sheet_stream.h"
+#include "support/pictures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tintora {
+namespace {
+
+std::int64_t sizeOf(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? st.st_size : -1;
+}
+
+TEST(SheetStream, ASheetWhoseReadWasGivenUpIsReadNoFurther)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("sheet.bmp");
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(encodeBmp24(test::pictureOf(2048, 2048, [](int x, int y) { return makeColor(x % 256, y % 256, 7); })));
+    }
+    const std::optional<SheetFile> sheet = SheetFile::open(name);
+    ASSERT_TRUE(sheet);
+    const int whole = ::open(QFile::encodeName(dir.filePath("whole.bmp")).constData(), O_RDWR | O_CREAT, 0600);
+    const int cut = ::open(QFile::encodeName(dir.filePath("cut.bmp")).constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(whole, 0);
+    ASSERT_GE(cut, 0);
+
+    ReadWatch watch;
+    watch.startRead(0);
+    EXPECT_EQ(sheet->recolorInto(whole, {}, watch), 0);
+    EXPECT_EQ(sizeOf(whole), sheet->outputBytes());
+
+    ASSERT_EQ(watch.giveUp(), 0);
+    errno = 0;
+    EXPECT_EQ(sheet->recolorInto(cut, {}, watch), -1);
+    EXPECT_EQ(errno, ECANCELED);
+    EXPECT_LT(sizeOf(cut), sheet->outputBytes() / 2);
+    EXPECT_FALSE(watch.endRead());
+    watch.leave();
+    ::close(whole);
+    ::close(cut);
+}
+
+}  // namespace
+}  // namespace tintora
