@@ -3,11 +3,13 @@
 #include "cli/console.h"
 #include "cli/file_workers.h"
 #include "cli/interrupt.h"
+#include "cli/ordered_output.h"
 #include "cli/picture_colors.h"
 #include "cli/picture_output.h"
 #include "cli/sheet_stream.h"
 #include "engine/worker_pool.h"
 #include "pictures/atomic_write.h"
+#include "pictures/file_status.h"
 #include "pictures/picture_file.h"
 #include "pictures/picture_read_back.h"
 #include "pictures/recipe_file.h"
@@ -18,6 +20,11 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,33 +46,26 @@ QString colorText(ColorValue color)
     return QStringLiteral("%1,%2,%3").arg(c.red).arg(c.green).arg(c.blue);
 }
 
-// The path a folder is known by whichever way it was named, for telling inputs and outputs apart.
-QString canonicalFolder(const QString& folder)
+// Where an output goes: its folder, however it was named, and its name there.
+struct OutputKey {
+    FileIdentity folder;
+    QString fileName;
+    friend bool operator<(const OutputKey& a, const OutputKey& b)
+    {
+        return std::tie(a.folder, a.fileName) < std::tie(b.folder, b.fileName);
+    }
+};
+
+// The identity of what the name leads to now, links followed; nothing when there is no such file.
+std::optional<FileIdentity> identityOf(const QString& name)
 {
-    const QFileInfo dir(folder);
-    return dir.exists() ? dir.canonicalFilePath() : dir.absoluteFilePath();
+    const auto status = fileStatus(name, name);
+    return status && status.value() ? std::optional(status.value()->identity) : std::nullopt;
 }
 
 class RecolorRun {
 public:
-    RecolorRun(const RecolorRequest& request, Rules rules, Console& console)
-        : m_request(request), m_rules(std::move(rules)), m_console(console),
-          m_writer([this](int id, const WriteResult& saved) { settled(id, saved); }, [] { return interrupted(); }),
-          m_changedOf(request.files.size(), 0), m_dryRunLines(request.files.size()),
-          m_wayOf(request.files.size(), OutputWay::InKind), m_writtenOf(request.files.size(), 0),
-          m_entriesOf(request.files.size(), -1),
-          m_told(std::make_unique<std::atomic<bool>[]>(request.files.size()))
-    {
-        for (const QString& file : request.files) {
-            m_canonicalInputs.push_back(QFileInfo(file).canonicalFilePath());
-            if (!m_canonicalInputs.back().isEmpty()) {
-                m_inputs.insert(m_canonicalInputs.back());
-            }
-        }
-        if (request.outputDir) {
-            m_canonicalOutputDir = canonicalFolder(*request.outputDir);
-        }
-    }
+    RecolorRun(const RecolorRequest& request, Rules rules, Console& console);
 
     int run();
 
@@ -77,7 +77,11 @@ private:
     void write(int id, const QString& target, const QByteArray& bytes, const QImage& expected);
     WriteResult checkWritten(int fd, const QString& target, const QByteArray& bytes, const QImage& expected) const;
     bool recolorSheet(int id, const SheetFile& sheet, ReadWatch& watch);
+    QByteArray dryRunText(int id, const QImage& picture);
     std::optional<QString> targetFor(int id, const PictureOutput& output);
+    bool waitForEarlierClaims(int id, const OutputKey& key);
+    void decided(int id);
+    const std::set<FileIdentity>& inputIdentities();
     std::optional<SaveTarget> replaceable(int id, const QString& target);
     void fail(int id, const QString& why);
     void settled(int id, const PictureSave& saved);
@@ -89,13 +93,13 @@ private:
     const Rules m_rules;
     Console& m_console;
     AtomicWriter m_writer;
+    OrderedOutput m_dryRunOutput;
 
     std::atomic<int> m_recolored{0};
     std::atomic<int> m_written{0};  // files replaced or made
     std::atomic<int> m_failed{0};
     std::atomic<std::int64_t> m_changed{0};
     std::vector<std::int64_t> m_changedOf;     // by file, until its write is settled
-    std::vector<QStringList> m_dryRunLines;  // by file, printed in the inputs' order
     std::vector<OutputWay> m_wayOf;          // by file
     std::vector<char> m_writtenOf;           // by file: in place
     std::vector<int> m_entriesOf;            // by file: palette entries changed when its pixels were not counted, else -1
@@ -106,12 +110,47 @@ private:
     // watcher and the worker comes first.
     std::unique_ptr<std::atomic<bool>[]> m_told;
 
-    std::vector<QString> m_canonicalInputs;  // by file; empty for one that does not exist
-    std::set<QString> m_inputs;
-    QString m_canonicalOutputDir;
+    // Only asked for once some output already exists: most runs never stat their inputs twice.
+    std::once_flag m_inputsKnown;
+    std::set<FileIdentity> m_inputIdentities;
+
+    std::vector<FileIdentity> m_folderOf;  // by file: the folder its output goes to
+    // The inputs that may be written under a key, whichever format their content turns out to
+    // be: of two, the one named first takes it.
+    std::map<OutputKey, std::vector<int>> m_contenders;
     std::mutex m_claimMutex;
-    std::set<QString> m_claimed;  // outputs already promised to an input
+    std::condition_variable m_claimsChanged;
+    std::vector<char> m_decided;                 // by file: its output was claimed, or it failed; guarded
+    std::map<OutputKey, int> m_claimed;          // outputs already promised to an input
+    std::map<FileIdentity, int> m_claimedFiles;  // existing files written, reached by any name
 };
+
+RecolorRun::RecolorRun(const RecolorRequest& request, Rules rules, Console& console)
+    : m_request(request), m_rules(std::move(rules)), m_console(console),
+      m_writer([this](int id, const WriteResult& saved) { settled(id, saved); }, [] { return interrupted(); }),
+      m_changedOf(request.files.size(), 0), m_wayOf(request.files.size(), OutputWay::InKind),
+      m_writtenOf(request.files.size(), 0), m_entriesOf(request.files.size(), -1),
+      m_told(std::make_unique<std::atomic<bool>[]>(request.files.size())), m_decided(request.files.size(), 0)
+{
+    std::map<QString, FileIdentity> folders;
+    const auto folderIdentity = [&](const QString& folder) {
+        auto [at, first] = folders.try_emplace(folder);
+        if (first) {
+            at->second = identityOf(folder).value_or(FileIdentity{});
+        }
+        return at->second;
+    };
+    for (int id = 0; id < static_cast<int>(request.files.size()); ++id) {
+        const QFileInfo input(request.files[id]);
+        m_folderOf.push_back(folderIdentity(request.outputDir ? *request.outputDir : input.path()));
+        for (const QString& candidate : {input.fileName(), input.completeBaseName() + QStringLiteral(".png")}) {
+            std::vector<int>& ids = m_contenders[{m_folderOf.back(), candidate}];
+            if (ids.empty() || ids.back() != id) {
+                ids.push_back(id);
+            }
+        }
+    }
+}
 
 int RecolorRun::run()
 {
@@ -187,17 +226,24 @@ void RecolorRun::recolorPalette(int id, const FileBytes& raw, const PatchedFile&
 
 void RecolorRun::countDryRun(int id, const QImage& picture)
 {
-    const QString& name = m_request.files[id];
+    m_dryRunOutput.done(id, dryRunText(id, picture));
+    ++m_recolored;
+}
+
+QByteArray RecolorRun::dryRunText(int id, const QImage& picture)
+{
     const std::vector<std::int64_t> counts = countRuleChanges(visiblePictureColors(picture).visible, m_rules);
+    QByteArray text;
     for (std::size_t r = 0; r < m_rules.size(); ++r) {
-        m_dryRunLines[id] << QStringLiteral("%1\t%2\t%3 -> %4\t%5")
-                                 .arg(name)
-                                 .arg(r + 1)
-                                 .arg(colorText(m_rules[r].oldColor), colorText(m_rules[r].newColor))
-                                 .arg(counts[r]);
+        text += terminalBytes(QStringLiteral("%1\t%2\t%3 -> %4\t%5")
+                                  .arg(m_request.files[id])
+                                  .arg(r + 1)
+                                  .arg(colorText(m_rules[r].oldColor), colorText(m_rules[r].newColor))
+                                  .arg(counts[r]));
+        text += '\n';
         m_changed += counts[r];
     }
-    ++m_recolored;
+    return text;
 }
 
 void RecolorRun::recolorFile(int id, StoredLoad stored, QByteArrayView original)
@@ -294,33 +340,92 @@ bool RecolorRun::recolorSheet(int id, const SheetFile& sheet, ReadWatch& watch)
 }
 
 // Where the file's picture goes, unless that would write over an input or over another
-// input's output.
+// input's output. Told apart by device and inode, so that no second name of a folder or a
+// file passes for another file.
 std::optional<QString> RecolorRun::targetFor(int id, const PictureOutput& output)
 {
     const QString& name = m_request.files[id];
     const QString folder = m_request.outputDir ? *m_request.outputDir : QFileInfo(name).path();
     const QString target = QDir(folder).filePath(output.fileName);
+    const OutputKey key{m_folderOf[id], output.fileName};
+    if (!waitForEarlierClaims(id, key)) {
+        decided(id);
+        return std::nullopt;  // interrupted: nothing more is written
+    }
     // Links followed, as the write follows them: a link to an input is that input.
-    const QFileInfo existing(target);
-    const QString canonical =
-        existing.exists() ? existing.canonicalFilePath()
-                          : (m_request.outputDir ? m_canonicalOutputDir : canonicalFolder(folder)) + QLatin1Char('/') +
-                                output.fileName;
-    const bool itself = canonical == m_canonicalInputs[id];
-    if (m_request.outputDir && m_inputs.contains(canonical)) {
+    const std::optional<FileIdentity> existing = identityOf(target);
+    if (m_request.outputDir && existing && inputIdentities().contains(*existing)) {
         fail(id, QStringLiteral("Cannot save \"%1\": it is one of the input files.").arg(target));
         return std::nullopt;
     }
-    if (m_request.inPlace && !itself && existing.exists()) {
+    if (m_request.inPlace && existing && existing != identityOf(name)) {
         fail(id, QStringLiteral("Cannot save \"%1\": it is another file, not the picture itself.").arg(target));
         return std::nullopt;
     }
-    const std::lock_guard lock(m_claimMutex);
-    if (!m_claimed.insert(canonical).second) {
-        fail(id, QStringLiteral("Cannot save \"%1\": another input is written there too.").arg(target));
+    std::unique_lock lock(m_claimMutex);
+    std::optional<int> holder;
+    if (const auto at = m_claimed.find(key); at != m_claimed.end()) {
+        holder = at->second;
+    } else if (const auto file = existing ? m_claimedFiles.find(*existing) : m_claimedFiles.end();
+               file != m_claimedFiles.end()) {
+        holder = file->second;
+    }
+    if (holder) {
+        lock.unlock();
+        fail(id, QStringLiteral("Cannot save \"%1\" as \"%2\": \"%3\" is written there.")
+                     .arg(name, target, m_request.files[*holder]));
         return std::nullopt;
     }
+    m_claimed.emplace(key, id);
+    if (existing) {
+        m_claimedFiles.emplace(*existing, id);
+    }
+    m_decided[id] = 1;
+    m_claimsChanged.notify_all();
     return target;
+}
+
+// Every input named before this one that may be written under the same name has either taken
+// it or failed: the first on the command line wins, whichever thread comes first. Those are
+// already being read by the time this one is, so the wait is short.
+bool RecolorRun::waitForEarlierClaims(int id, const OutputKey& key)
+{
+    const auto at = m_contenders.find(key);
+    if (at == m_contenders.end()) {
+        return true;
+    }
+    std::unique_lock lock(m_claimMutex);
+    for (const int earlier : at->second) {
+        if (earlier >= id) {
+            break;
+        }
+        while (!m_decided[earlier]) {
+            if (interrupted()) {
+                return false;
+            }
+            m_claimsChanged.wait_for(lock, std::chrono::milliseconds(50));
+        }
+    }
+    return true;
+}
+
+void RecolorRun::decided(int id)
+{
+    const std::lock_guard lock(m_claimMutex);
+    m_decided[id] = 1;
+    m_claimsChanged.notify_all();
+}
+
+const std::set<FileIdentity>& RecolorRun::inputIdentities()
+{
+    std::call_once(m_inputsKnown, [this] {
+        for (const QString& file : m_request.files) {
+            if (const std::optional<FileIdentity> input = identityOf(file)) {
+                m_inputIdentities.insert(*input);
+            }
+        }
+    });
+    return m_inputIdentities;
 }
 
 // What writing `target` replaces, on the window's rules: never a special or write-protected
@@ -337,8 +442,12 @@ std::optional<SaveTarget> RecolorRun::replaceable(int id, const QString& target)
 
 void RecolorRun::fail(int id, const QString& why)
 {
+    decided(id);
     if (m_told[id].exchange(true)) {
         return;
+    }
+    if (m_request.dryRun) {
+        m_dryRunOutput.done(id, {});
     }
     ++m_failed;
     m_console.error(why);
@@ -401,16 +510,6 @@ int RecolorRun::finish()
                             .arg(files)
                             .arg(files - written));
         return InterruptedExit;
-    }
-    if (m_request.dryRun) {
-        QByteArray out;
-        for (const QStringList& lines : m_dryRunLines) {
-            for (const QString& line : lines) {
-                out += terminalBytes(line) + '\n';
-            }
-        }
-        std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
-        std::fflush(stdout);
     }
     tellSummary();
     m_console.line(QStringLiteral("%1files recolored: %2, pixels changed: %3, files failed: %4")

@@ -55,7 +55,7 @@ Result<std::optional<FileStatus>, PictureFault> fileStatus(const QString& path, 
     }
     return std::optional<FileStatus>(
         FileStatus{kindOf(status.st_mode), static_cast<qint64>(status.st_size), status.st_mode & 07777u,
-                   status.st_uid, status.st_gid});
+                   status.st_uid, status.st_gid, FileIdentity{status.st_dev, status.st_ino}});
 }
 
 PictureFault notRegularFile(FileKind kind, const QString& name)

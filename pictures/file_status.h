@@ -6,11 +6,21 @@
 
 #include <QString>
 
+#include <compare>
+#include <cstdint>
 #include <optional>
 
 namespace tintora {
 
 enum class FileKind { Regular, Directory, NamedPipe, Device, Socket, Other };
+
+// Which file a name leads to, however it was named: a second path to one folder, a bind mount
+// or a link all lead to the same identity.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
 
 struct FileStatus {
     FileKind kind = FileKind::Regular;
@@ -18,6 +28,7 @@ struct FileStatus {
     unsigned mode = 0;  // the permission bits, e.g. 0644
     unsigned owner = 0;
     unsigned group = 0;
+    FileIdentity identity;
 };
 
 // The status of what path leads to, symlinks followed; nothing when no file has that name; a

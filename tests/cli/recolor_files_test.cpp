@@ -152,8 +152,54 @@ TEST_F(RecolorFilesTest, OutputOntoAnInputsOwnFolderNeverWritesOverIt)
     // Two inputs with one name: the first takes it, the second is refused.
     const ProcessRun twice = recolor({"swap.txt", "a.bmp", "sub/b.bmp", "b.bmp", "-o", "out", "--jobs", "1"});
     EXPECT_EQ(twice.exitCode, 1);
-    EXPECT_TRUE(twice.err.contains("tintora: Cannot save \"out/b.bmp\": another input is written there too.\n"))
+    EXPECT_TRUE(twice.err.contains("tintora: Cannot save \"b.bmp\" as \"out/b.bmp\": \"sub/b.bmp\" is written there.\n"))
         << twice.err.toStdString();
+}
+
+// Of two inputs for one output the first named wins, however long it takes to read, and the
+// message names the one refused.
+TEST_F(RecolorFilesTest, OfTwoInputsForOneOutputTheFirstOnTheCommandLineWins)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("slow"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("quick"));
+    const QImage slow = pictureOf(1500, 1500, [](int x, int y) {
+        const unsigned h = static_cast<unsigned>(x) * 2654435761u ^ static_cast<unsigned>(y) * 40503u;
+        return makeColor(h & 255, (h >> 8) & 255, (h >> 16) & 255);
+    });
+    ASSERT_TRUE(slow.save(path("slow/t.png"), "PNG"));
+    ASSERT_TRUE(pictureOf(32, 32, halves).save(path("quick/t.png"), "PNG"));
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QDir(path("out")).removeRecursively();
+        const ProcessRun run = recolor({"swap.txt", "slow/t.png", "quick/t.png", "-o", "out", "--jobs", "2"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains("tintora: Cannot save \"quick/t.png\" as \"out/t.png\": \"slow/t.png\" is written there.\n"))
+            << run.err.toStdString();
+        EXPECT_EQ(QImage(path("out/t.png")).size(), QSize(1500, 1500));
+    }
+}
+
+// A folder can have a second name that no path comparison sees through: a bind mount.
+TEST_F(RecolorFilesTest, OutputOntoABindMountOfAnInputsFolderNeverWritesOverIt)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may bind-mount a folder";
+    }
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("art"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("view"));
+    writeTile("art/a.bmp");
+    const QByteArray before = [&] { QFile f(path("art/a.bmp")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    ASSERT_EQ(QProcess::execute("mount", {"--bind", path("art"), path("view")}), 0);
+    const ProcessRun run = recolor({"swap.txt", "art/a.bmp", "-o", "view"});
+    QProcess::execute("umount", {path("view")});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("tintora: Cannot save \"view/a.bmp\": it is one of the input files.\n"))
+        << run.err.toStdString();
+    QFile after(path("art/a.bmp"));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
 }
 
 TEST_F(RecolorFilesTest, AnInterruptLeavesNoPartialFile)

@@ -213,5 +213,36 @@ TEST_F(RecolorTest, ADryRunWritesNothingAndCountsWhatEachRuleWouldChange)
     EXPECT_FALSE(QFile::exists(path("out")));
 }
 
+// Each file's lines are printed once it and those before it are done, not held to the end.
+TEST_F(RecolorTest, ADryRunPrintsEachFilesLinesWhileTheOthersAreStillRead)
+{
+    ASSERT_TRUE(savePictureFile(pictureOf(32, 32, stripes), path("a.bmp")).ok());
+    const QImage slow = pictureOf(2000, 2000, [](int x, int y) {
+        const unsigned h = static_cast<unsigned>(x) * 2654435761u ^ static_cast<unsigned>(y) * 40503u;
+        return makeColor(h & 255, (h >> 8) & 255, (h >> 16) & 255);
+    });
+    ASSERT_TRUE(slow.save(path("slow0.png"), "PNG"));
+    QStringList arguments{"recolor", "r.txt", "a.bmp"};
+    for (int i = 0; i < 12; ++i) {
+        const QString name = QStringLiteral("slow%1.png").arg(i);
+        ASSERT_TRUE(i == 0 || QFile::copy(path("slow0.png"), path(name)));
+        arguments << name;
+    }
+    writeText(path("r.txt"), "tintora-recipe 1\n170,60,40 -> 1,1,1\n");
+
+    QProcess process;
+    startTintora(process, arguments + QStringList{"--dry-run", "--jobs", "1"}, m_dir.path());
+    QByteArray out;
+    while (!out.contains("a.bmp\t1\t") && process.state() == QProcess::Running) {
+        process.waitForReadyRead(20);
+        out += process.readAllStandardOutput();
+    }
+    EXPECT_FALSE(out.contains("slow11.png")) << "the lines of a.bmp came only at the end";
+    ASSERT_TRUE(process.waitForFinished(60000));
+    out += process.readAllStandardOutput();
+    EXPECT_TRUE(out.startsWith("a.bmp\t1\t170,60,40 -> 1,1,1\t256\nslow0.png\t1\t")) << out.toStdString();
+    EXPECT_EQ(out.count('\n'), 13);
+}
+
 }  // namespace
 }  // namespace tintora::test
