@@ -131,36 +131,11 @@ void countBySorting(const Tile& tile, Runs& runs)
 }
 
 // One count per 24-bit color: past a million pixels, zeroing and scanning it is far quicker
-// than sorting the pixels or hashing them.
+// than sorting the pixels or hashing them. Fewer pixels are sorted.
 constexpr std::size_t TrueColors = std::size_t{1} << 24;
 constexpr std::size_t PixelsWorthATable = std::size_t{1} << 20;
 
-bool allTrueColors(std::span<const ColorValue> pixels)
-{
-    std::uint32_t anyBits = 0;
-    for (ColorValue color : pixels) {
-        anyBits |= static_cast<std::uint32_t>(color);
-    }
-    return anyBits < TrueColors;
-}
-
-// Each color with its count, larger colors first.
-std::vector<CensusRow> countInTable(std::span<const ColorValue> pixels)
-{
-    std::vector<std::uint32_t> counts(TrueColors, 0);
-    for (ColorValue color : pixels) {
-        ++counts[static_cast<std::uint32_t>(color)];
-    }
-    std::vector<CensusRow> rows;
-    for (std::size_t color = TrueColors; color-- > 0;) {
-        if (counts[color] != 0) {
-            rows.push_back({static_cast<ColorValue>(color), static_cast<int>(counts[color])});
-        }
-    }
-    return rows;
-}
-
-// The same for few pixels, or for values no picture holds: sorted, then counted run by run.
+// Each color with its count, larger colors first: sorted, then counted run by run.
 std::vector<CensusRow> countInOrder(std::span<const ColorValue> pixels)
 {
     std::vector<ColorValue> sorted(pixels.begin(), pixels.end());
@@ -228,8 +203,53 @@ ColorCensus takeColorCensus(const Tile& tile)
 
 std::vector<CensusRow> countEveryColor(std::span<const ColorValue> pixels)
 {
-    return mostUsedFirst(pixels.size() >= PixelsWorthATable && allTrueColors(pixels) ? countInTable(pixels)
-                                                                                    : countInOrder(pixels));
+    EveryColorTally tally;
+    tally.add(pixels);
+    return tally.rows();
+}
+
+void EveryColorTally::add(std::span<const ColorValue> pixels)
+{
+    m_pixels += static_cast<std::int64_t>(pixels.size());
+    if (m_counts.empty()) {
+        if (m_firstPixels.size() + pixels.size() < PixelsWorthATable) {
+            m_firstPixels.insert(m_firstPixels.end(), pixels.begin(), pixels.end());
+            return;
+        }
+        m_counts.assign(TrueColors, 0);
+        count(m_firstPixels);
+        m_firstPixels = {};
+    }
+    count(pixels);
+}
+
+void EveryColorTally::count(std::span<const ColorValue> pixels)
+{
+    for (ColorValue color : pixels) {
+        if (static_cast<std::uint32_t>(color) < TrueColors) {
+            ++m_counts[static_cast<std::uint32_t>(color)];
+        } else {
+            m_strays.push_back(color);
+        }
+    }
+}
+
+std::vector<CensusRow> EveryColorTally::rows() const
+{
+    if (m_counts.empty()) {
+        return mostUsedFirst(countInOrder(m_firstPixels));
+    }
+    // Larger colors first: strays above 24 bits, the table's colors, then negative strays.
+    const std::vector<CensusRow> strays = countInOrder(m_strays);
+    const auto negative = std::find_if(strays.begin(), strays.end(), [](const CensusRow& row) { return row.color < 0; });
+    std::vector<CensusRow> rows(strays.begin(), negative);
+    for (std::size_t color = TrueColors; color-- > 0;) {
+        if (m_counts[color] != 0) {
+            rows.push_back({static_cast<ColorValue>(color), static_cast<int>(m_counts[color])});
+        }
+    }
+    rows.insert(rows.end(), negative, strays.end());
+    return mostUsedFirst(rows);
 }
 
 }  // namespace tintora

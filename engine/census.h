@@ -3,6 +3,7 @@
 
 #include "tile.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -27,5 +28,22 @@ ColorCensus takeColorCensus(const Tile& tile);
 
 // Every color of the pixels with its count, ordered as the census rows are.
 std::vector<CensusRow> countEveryColor(std::span<const ColorValue> pixels);
+
+// The same count over pixels given a span at a time (a picture's rows), keeping counts, not pixels.
+class EveryColorTally {
+public:
+    void add(std::span<const ColorValue> pixels);
+    // Every color added with its count, ordered as the census rows are.
+    std::vector<CensusRow> rows() const;
+    std::int64_t pixels() const { return m_pixels; }
+
+private:
+    void count(std::span<const ColorValue> pixels);
+
+    std::vector<ColorValue> m_firstPixels;  // kept only until there are enough for the table
+    std::vector<std::uint32_t> m_counts;    // one per 24-bit color, once there are
+    std::vector<ColorValue> m_strays;       // values past 24 bits, which no picture holds
+    std::int64_t m_pixels = 0;
+};
 
 }  // namespace tintora

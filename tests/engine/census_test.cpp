@@ -195,9 +195,9 @@ TEST(CountEveryColor, BigPicturesAreCountedAsTheLiteralCountDoes)
 {
     const BigPicture cases[] = {
         {"as many colors as pixels, most of them once", 1 << 20, 0, 1 << 24, -1},
-        {"a few colors, counts far above their number", (1 << 20) + 3, 1000, 3, -1},
-        {"many colors, one of them everywhere", 1 << 20, 0, 1 << 16, 0xFFFFFF},
-        {"values past 24 bits, which no picture holds", 1 << 20, -5000, 1 << 14, -1},
+        {"a few colors, one of them everywhere: counts far above their number", (1 << 20) + 3, 1000, 3, 0xFFFFFF},
+        {"values past 24 bits either way, which no picture holds", 1 << 20, -5000, (1 << 24) + 10000, -1},
+        {"a few values past 24 bits among true colors", 1 << 20, (1 << 24) - 1000, 1010, -1},
     };
     std::mt19937 rng(2024);
     for (const BigPicture& c : cases) {
@@ -207,7 +207,18 @@ TEST(CountEveryColor, BigPicturesAreCountedAsTheLiteralCountDoes)
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             pixels[i] = c.heavyColor >= 0 && i % 8 == 0 ? c.heavyColor : static_cast<ColorValue>(c.lowest + pick(rng));
         }
-        ASSERT_EQ(countEveryColor(pixels), literalEveryColor(pixels));
+        const std::vector<CensusRow> expected = literalEveryColor(pixels);
+        ASSERT_EQ(countEveryColor(pixels), expected);
+        // The same pixels a row at a time, rows of uneven lengths, give the same rows.
+        EveryColorTally tally;
+        std::uniform_int_distribution<std::size_t> rowLength(0, 5000);
+        for (std::size_t at = 0; at < pixels.size();) {
+            const std::size_t length = std::min(rowLength(rng), pixels.size() - at);
+            tally.add(std::span(pixels).subspan(at, length));
+            at += length;
+        }
+        EXPECT_EQ(tally.pixels(), c.pixels);
+        ASSERT_EQ(tally.rows(), expected);
     }
 }
 
