@@ -55,7 +55,7 @@ std::optional<PatchedFile> palettePatched(QByteArrayView bytes, std::span<const 
 }
 
 RecoloredFile recolorDecoded(QByteArrayView original, StoredPicture read, const PictureOutput& output,
-                             std::span<const ConversionRule> rules, int threads)
+                             const QString& target, std::span<const ConversionRule> rules, int threads)
 {
     QImage picture = recolorablePicture(std::move(read.picture));
     if (output.format == "bmp") {
@@ -73,18 +73,18 @@ RecoloredFile recolorDecoded(QByteArrayView original, StoredPicture read, const 
     if (read.format != output.format) {
         file.way = OutputWay::AsPng;
     }
-    file.bytes = encodePicture(picture, output.format);
+    file.bytes = encodePicture(picture, output.format, target);
     return file;
 }
 
-std::optional<QByteArray> encodePicture(const QImage& picture, const QByteArray& format)
+Result<QByteArray, PictureFault> encodePicture(const QImage& picture, const QByteArray& format, const QString& name)
 {
     if (format == "bmp") {
         return encodeBmp24(picture);
     }
     if (format == "png") {
         if (std::optional<QByteArray> png = encodePng(picture)) {
-            return png;
+            return *std::move(png);
         }
     }
     QByteArray bytes;
@@ -92,7 +92,7 @@ std::optional<QByteArray> encodePicture(const QImage& picture, const QByteArray&
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (!writer.write(picture)) {
-        return std::nullopt;
+        return PictureFault{PictureFaultKind::EncodeFailed, name, writer.errorString()};
     }
     return bytes;
 }

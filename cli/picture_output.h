@@ -5,7 +5,9 @@
 // else as a PNG under the same base name.
 
 #include "engine/conversion.h"
+#include "engine/result.h"
 #include "pictures/file_patch.h"
+#include "pictures/picture_fault.h"
 #include "pictures/picture_file.h"
 
 #include <QByteArray>
@@ -37,17 +39,19 @@ enum class OutputWay {
 };
 
 struct RecoloredFile {
-    std::optional<QByteArray> bytes;  // nothing when the picture cannot be encoded
+    Result<QByteArray, PictureFault> bytes = QByteArray();  // or why the picture cannot be encoded
     std::int64_t changedPixels = 0;
     OutputWay way = OutputWay::InKind;
     QImage expected;  // the pixels the written file must show
 };
 
 // The picture of `original` (read from it as `read`) recolored and encoded for `output`.
+// Faults name the file as `target`.
 RecoloredFile recolorDecoded(QByteArrayView original, StoredPicture read, const PictureOutput& output,
-                             std::span<const ConversionRule> rules, int threads = 0);
+                             const QString& target, std::span<const ConversionRule> rules, int threads = 0);
 
-// The file's bytes, or nothing when Qt's writer refuses the picture.
-std::optional<QByteArray> encodePicture(const QImage& picture, const QByteArray& format);
+// The file's bytes, or why Qt's writer refuses the picture to be saved as `name`. A truecolor
+// PNG is compressed on the worker pool's threads.
+Result<QByteArray, PictureFault> encodePicture(const QImage& picture, const QByteArray& format, const QString& name);
 
 }  // namespace tintora

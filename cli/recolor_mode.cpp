@@ -25,9 +25,9 @@
 #include <mutex>
 #include <optional>
 #include <tuple>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <set>
 #include <utility>
@@ -61,6 +61,17 @@ std::optional<FileIdentity> identityOf(const QString& name)
 {
     const auto status = fileStatus(name, name);
     return status && status.value() ? std::optional(status.value()->identity) : std::nullopt;
+}
+
+// The output folder and every missing folder above it.
+Result<void, PictureFault> makeFolder(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (error) {
+        return PictureFault{PictureFaultKind::FolderNotMade, folder, QString::fromStdString(error.message())};
+    }
+    return {};
 }
 
 class RecolorRun {
@@ -262,14 +273,14 @@ void RecolorRun::recolorFile(int id, StoredLoad stored, QByteArrayView original)
     if (m_request.dryRun) {
         return countDryRun(id, recolorablePicture(std::move(read.picture)));
     }
-    const RecoloredFile recolored = recolorDecoded(original, std::move(read), output, m_rules);
+    const RecoloredFile recolored = recolorDecoded(original, std::move(read), output, *target, m_rules);
     // In place, a picture the rules do not touch stays exactly the file it was.
     if (m_request.inPlace && recolored.changedPixels == 0 && output.fileName == QFileInfo(name).fileName()) {
         ++m_recolored;
         return;
     }
     if (!recolored.bytes) {
-        return fail(id, QStringLiteral("Cannot save \"%1\": the picture cannot be encoded.").arg(*target));
+        return fail(id, saveFaultText(recolored.bytes.fault()));
     }
     m_changedOf[id] = recolored.changedPixels;
     m_wayOf[id] = recolored.way;
@@ -318,15 +329,14 @@ bool RecolorRun::recolorSheet(int id, const SheetFile& sheet, ReadWatch& watch)
     }
     std::optional<bool> kept;  // set once the read has ended
     const PictureSave staged = m_writer.stage(id, *target, sheet.outputBytes(), [&](int fd) -> WriteResult {
-        const std::int64_t changed = sheet.recolorInto(fd, m_rules, watch);
-        const int error = errno;
-        m_changedOf[id] = std::max<std::int64_t>(changed, 0);
+        const Result<std::int64_t, PictureFault> changed = sheet.recolorInto(fd, target->name, m_rules, watch);
+        m_changedOf[id] = changed.valueOr(0);
         kept = watch.endRead();
         if (!*kept) {
-            return PictureFault{PictureFaultKind::TooSlow, m_request.files[id], {}};
+            return tooSlowFault(m_request.files[id]);
         }
-        if (changed < 0) {
-            return PictureFault{PictureFaultKind::WriteFailed, target->name, QString::fromLocal8Bit(std::strerror(error))};
+        if (!changed) {
+            return changed.fault();
         }
         return {};
     });
@@ -334,7 +344,9 @@ bool RecolorRun::recolorSheet(int id, const SheetFile& sheet, ReadWatch& watch)
         kept = watch.endRead();
     }
     if (!staged && *kept) {
-        fail(id, saveFaultText(staged.fault()));
+        // The sheet's own read may have failed as well as the write.
+        fail(id, staged.fault().kind == PictureFaultKind::ReadFailed ? loadFaultText(staged.fault())
+                                                                     : saveFaultText(staged.fault()));
     }
     return *kept;
 }
@@ -354,13 +366,15 @@ std::optional<QString> RecolorRun::targetFor(int id, const PictureOutput& output
     }
     // Links followed, as the write follows them: a link to an input is that input.
     const std::optional<FileIdentity> existing = identityOf(target);
-    if (m_request.outputDir && existing && inputIdentities().contains(*existing)) {
-        fail(id, QStringLiteral("Cannot save \"%1\": it is one of the input files.").arg(target));
+    const auto refuse = [&](PictureFaultKind why) {
+        fail(id, saveFaultText({why, target, {}}));
         return std::nullopt;
+    };
+    if (m_request.outputDir && existing && inputIdentities().contains(*existing)) {
+        return refuse(PictureFaultKind::IsAnInput);
     }
     if (m_request.inPlace && existing && existing != identityOf(name)) {
-        fail(id, QStringLiteral("Cannot save \"%1\": it is another file, not the picture itself.").arg(target));
-        return std::nullopt;
+        return refuse(PictureFaultKind::NotThePicture);
     }
     std::unique_lock lock(m_claimMutex);
     std::optional<int> holder;
@@ -531,9 +545,11 @@ int runRecolor(const RecolorRequest& request)
         console.error(recipeLoadFaultText(recipe.fault()));
         return 2;
     }
-    if (request.outputDir && !request.dryRun && !QDir().mkpath(*request.outputDir)) {
-        console.error(QStringLiteral("cannot make the folder \"%1\"").arg(*request.outputDir));
-        return 2;
+    if (request.outputDir && !request.dryRun) {
+        if (const Result<void, PictureFault> made = makeFolder(*request.outputDir); !made) {
+            console.error(saveFaultText(made.fault()));
+            return 2;
+        }
     }
     // Sized once, here: the files recolored at once, and the threads that share a big picture.
     setWorkerThreads(request.jobs);

@@ -2,6 +2,7 @@
 
 #include "engine/worker_pool.h"
 #include "pictures/picture_file.h"
+#include "pictures/timed_read.h"
 
 #include <QFile>
 
@@ -102,10 +103,13 @@ std::optional<SheetFile> SheetFile::open(const QString& name)
         ::close(fd);
         return std::nullopt;
     }
-    return SheetFile(fd, *rows);
+    return SheetFile(fd, *rows, name);
 }
 
-SheetFile::SheetFile(SheetFile&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_rows(other.m_rows) {}
+SheetFile::SheetFile(SheetFile&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_rows(other.m_rows), m_name(std::move(other.m_name))
+{
+}
 
 SheetFile::~SheetFile()
 {
@@ -120,8 +124,9 @@ std::int64_t SheetFile::outputBytes() const
 }
 
 // The stored rows and the written ones are both bottom-up, so band b is the same rows in both.
-bool SheetFile::recolorBand(int band, int out, std::span<const ConversionRule> rules, std::vector<char>& bytes,
-                            std::vector<ColorValue>& row, std::int64_t& changed) const
+SheetFile::BandEnd SheetFile::recolorBand(int band, int out, std::span<const ConversionRule> rules,
+                                          std::vector<char>& bytes, std::vector<ColorValue>& row,
+                                          std::int64_t& changed) const
 {
     const int firstRow = band * BandRows;
     const int rows = std::min(BandRows, m_rows.height - firstRow);
@@ -129,29 +134,33 @@ bool SheetFile::recolorBand(int band, int out, std::span<const ConversionRule> r
     const std::int64_t at = m_rows.rowBytes * firstRow;
     const std::int64_t written = bmp24Headers(m_rows.width, m_rows.height).size() + at;
     if (!readAt(m_fd, bytes.data(), size, m_rows.pixelOffset + at)) {
-        return false;
+        return BandEnd::ReadFailed;
     }
     for (int r = 0; r < rows; ++r) {
         changed += recolorRow(bytes.data() + m_rows.rowBytes * r, row, rules, m_rows.rowBytes);
     }
     if (!writeAt(out, bytes.data(), size, written)) {
-        return false;
+        return BandEnd::WriteFailed;
     }
     ::sync_file_range(out, written, size, SYNC_FILE_RANGE_WRITE);
-    return true;
+    return BandEnd::Done;
 }
 
-std::int64_t SheetFile::recolorInto(int out, std::span<const ConversionRule> rules, const ReadWatch& read) const
+Result<std::int64_t, PictureFault> SheetFile::recolorInto(int out, const QString& outName,
+                                                          std::span<const ConversionRule> rules,
+                                                          const ReadWatch& read) const
 {
+    const auto systemReason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
     const QByteArray headers = bmp24Headers(m_rows.width, m_rows.height);
     if (!writeAt(out, headers.constData(), headers.size(), 0)) {
-        return -1;
+        return PictureFault{PictureFaultKind::WriteFailed, outName, systemReason(errno)};
     }
     const int bands = (m_rows.height + BandRows - 1) / BandRows;
     // Bands are taken in file order, so the disk is written nearly front to back.
     std::atomic<int> next{0};
     std::atomic<std::int64_t> changed{0};
     std::atomic<int> error{0};
+    std::atomic<BandEnd> failedSide{BandEnd::Done};
     const auto work = [&](int) {
         std::vector<char> bytes(static_cast<std::size_t>(m_rows.rowBytes) * BandRows);
         std::vector<ColorValue> row(static_cast<std::size_t>(m_rows.width));
@@ -160,16 +169,22 @@ std::int64_t SheetFile::recolorInto(int out, std::span<const ConversionRule> rul
             int none = 0;
             if (read.givenUp()) {
                 error.compare_exchange_strong(none, ECANCELED);
-            } else if (!recolorBand(b, out, rules, bytes, row, mine)) {
-                error.compare_exchange_strong(none, errno != 0 ? errno : EIO);
+            } else if (const BandEnd end = recolorBand(b, out, rules, bytes, row, mine); end != BandEnd::Done) {
+                if (error.compare_exchange_strong(none, errno != 0 ? errno : EIO)) {
+                    failedSide = end;
+                }
             }
         }
         changed += mine;
     };
     workerPool().forEach(std::min(MostThreadsPerPicture, workerPool().threads() + 1), work);
+    if (error.load() == ECANCELED && failedSide.load() == BandEnd::Done) {
+        return tooSlowFault(m_name);
+    }
     if (error.load() != 0) {
-        errno = error.load();
-        return -1;
+        return failedSide.load() == BandEnd::ReadFailed
+                   ? PictureFault{PictureFaultKind::ReadFailed, m_name, systemReason(error.load())}
+                   : PictureFault{PictureFaultKind::WriteFailed, outName, systemReason(error.load())};
     }
     return changed.load();
 }

@@ -5,6 +5,8 @@
 
 #include "bmp/bmp.h"
 #include "engine/conversion.h"
+#include "engine/result.h"
+#include "pictures/picture_fault.h"
 #include "pictures/timed_read.h"
 
 #include <QString>
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace tintora {
@@ -31,19 +34,26 @@ public:
     // Bytes of the BMP file written for it.
     std::int64_t outputBytes() const;
 
-    // Writes the whole recolored BMP file into `out` on the worker pool's threads, each band
-    // sent on to the disk at once. Its rows are read meanwhile, so the work stops as soon as
-    // `read` is given up (errno ECANCELED). Returns the pixels changed, or -1 with errno set.
-    std::int64_t recolorInto(int out, std::span<const ConversionRule> rules, const ReadWatch& read) const;
+    // Writes the whole recolored BMP file into `out`, the file saved as `outName`, on the worker
+    // pool's threads, each band sent on to the disk at once. Its rows are read meanwhile, so the
+    // work stops as soon as `read` is given up. Returns the pixels changed, or why not: a fault
+    // of the sheet when it could not be read or was given up, of `outName` when it could not be
+    // written.
+    Result<std::int64_t, PictureFault> recolorInto(int out, const QString& outName, std::span<const ConversionRule> rules,
+                                                   const ReadWatch& read) const;
 
 private:
-    SheetFile(int fd, Bmp24Rows rows) : m_fd(fd), m_rows(rows) {}
+    enum class BandEnd { Done, ReadFailed, WriteFailed };
 
-    bool recolorBand(int band, int out, std::span<const ConversionRule> rules, std::vector<char>& bytes,
-                     std::vector<ColorValue>& row, std::int64_t& changed) const;
+    SheetFile(int fd, Bmp24Rows rows, QString name) : m_fd(fd), m_rows(rows), m_name(std::move(name)) {}
+
+    // Done, or the side that failed with errno set.
+    BandEnd recolorBand(int band, int out, std::span<const ConversionRule> rules, std::vector<char>& bytes,
+                        std::vector<ColorValue>& row, std::int64_t& changed) const;
 
     int m_fd = -1;
     Bmp24Rows m_rows;
+    QString m_name;
 };
 
 }  // namespace tintora

@@ -45,6 +45,12 @@ QString reasonText(const PictureFault& fault)
     case PictureFaultKind::WriteFailed: return QStringLiteral("it could not be written (%1).").arg(fault.detail);
     case PictureFaultKind::NotAsExpected:
         return QStringLiteral("read back, the file written does not show the recolored picture; nothing was replaced.");
+    case PictureFaultKind::EncodeFailed:
+        return fault.detail.isEmpty() ? QStringLiteral("the picture cannot be encoded.")
+                                      : QStringLiteral("the picture cannot be encoded (%1).").arg(fault.detail);
+    case PictureFaultKind::FolderNotMade: return QStringLiteral("the folder cannot be made (%1).").arg(fault.detail);
+    case PictureFaultKind::IsAnInput: return QStringLiteral("it is one of the input files.");
+    case PictureFaultKind::NotThePicture: return QStringLiteral("it is another file, not the picture itself.");
     }
     return {};
 }

@@ -32,6 +32,10 @@ enum class PictureFaultKind {
     CreateFailed,       // detail: the system's reason
     WriteFailed,        // detail: the system's reason
     NotAsExpected,      // read back, the written file does not show the pixels it was meant to
+    EncodeFailed,       // detail: the writer's reason, when it gave one
+    FolderNotMade,      // detail: the system's reason
+    IsAnInput,          // a batch would write over one of its own inputs
+    NotThePicture,      // in place, the name leads to another file than the picture read
 };
 
 struct PictureFault {

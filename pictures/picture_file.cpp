@@ -64,9 +64,7 @@ PictureFault bmpFault(const QString& name, const BmpFault& decoded)
 Check checkLoadable(const QString& name, qint64 maxBytes)
 {
     const auto status = fileStatus(name, name);
-    if (!status) {
-        return status.fault();
-    }
+    TINTORA_TRY(status);
     if (!status.value()) {
         return fault(PictureFaultKind::Missing, name);
     }
@@ -164,8 +162,8 @@ StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& forma
     }
     // Qt's PNG reader cannot clip: it would decode the whole picture for its corner.
     if (format == "png" && (corner.width() < Unbounded || corner.height() < Unbounded)) {
-        const Result<QImage, QString> tile = readPngTopLeft(bytes, corner);
-        return tile ? StoredLoad(StoredPicture{*tile, format}) : fault(PictureFaultKind::Damaged, name, tile.fault());
+        const Result<QImage, PngFault> tile = readPngTopLeft(bytes, corner);
+        return tile ? StoredLoad(StoredPicture{*tile, format}) : StoredLoad(pictureFault(tile.fault(), name));
     }
     const QImage image = readTopLeft(reader, corner);
     // A decoder cut off from its bytes because the read was given up ends with what it had.
@@ -261,13 +259,9 @@ Result<FileBytes, PictureFault> checkedBytes(const QString& name, QSize corner, 
     if (name.isEmpty()) {
         return fault(PictureFaultKind::NoName, name);
     }
-    if (const Check loadable = checkLoadable(name, maxBytes); !loadable) {
-        return loadable.fault();
-    }
+    TINTORA_TRY(checkLoadable(name, maxBytes));
     QFile file;
-    if (const Check opened = openForReading(name, file); !opened) {
-        return opened.fault();
-    }
+    TINTORA_TRY(openForReading(name, file));
     return readBytes(name, file, corner, maxBytes);
 }
 

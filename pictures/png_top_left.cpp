@@ -172,27 +172,43 @@ bool tooLargeForQt(const PngLayout& layout)
     return limitBytes > 0 && quint64(layout.width) * layout.height * 4 > limitBytes;
 }
 
+PngFault damagedPng(const QString& detail)
+{
+    return {PngFaultKind::Damaged, detail};
+}
+
 }  // namespace
 
-Result<void, QString> readPngRows(QByteArrayView bytes, const PngRowSink& sink)
+PictureFault pictureFault(const PngFault& fault, const QString& name)
+{
+    switch (fault.kind) {
+    case PngFaultKind::TooLarge: return {PictureFaultKind::PictureTooLarge, name, fault.detail};
+    case PngFaultKind::OutOfMemory: return {PictureFaultKind::Damaged, name, QStringLiteral("out of memory")};
+    case PngFaultKind::SinkRefused:
+    case PngFaultKind::Damaged: break;
+    }
+    return {PictureFaultKind::Damaged, name, fault.detail};
+}
+
+Result<void, PngFault> readPngRows(QByteArrayView bytes, const PngRowSink& sink)
 {
     if (!chunksComplete(bytes)) {
-        return QStringLiteral("the file is cut short");
+        return damagedPng(QStringLiteral("the file is cut short"));
     }
     PngRead read{reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()), 0, {}};
     const PngReader reader(read);
     if (reader.info() == nullptr) {
-        return QStringLiteral("out of memory");
+        return PngFault{PngFaultKind::OutOfMemory, {}};
     }
     PngLayout layout;
     if (!readLayout(reader.png(), reader.info(), &layout, RowBytes::Rgb32)) {
-        return QString::fromUtf8(read.error);
+        return damagedPng(QString::fromUtf8(read.error));
     }
     const QSize size(int(std::min<png_uint_32>(layout.width, INT_MAX)), int(std::min<png_uint_32>(layout.height, INT_MAX)));
     qsizetype stride = 0;
     unsigned char* rows = sink.allocate(size, &stride);
     if (rows == nullptr) {
-        return QString();
+        return PngFault{PngFaultKind::SinkRefused, {}};
     }
     // The earlier passes of an interlaced picture complete no row; after them, bands of the last.
     constexpr png_uint_32 Band = 64;
@@ -200,7 +216,7 @@ Result<void, QString> readPngRows(QByteArrayView bytes, const PngRowSink& sink)
         const png_uint_32 end = std::min(layout.height, first + Band);
         const int pass = first == 0 ? 0 : layout.passes - 1;
         if (!readPassRows(reader.png(), &layout, pass, first, end, rows, static_cast<std::size_t>(stride))) {
-            return QString::fromUtf8(read.error);
+            return damagedPng(QString::fromUtf8(read.error));
         }
         if (!sink.rowsDone(int(end))) {
             break;
@@ -209,19 +225,19 @@ Result<void, QString> readPngRows(QByteArrayView bytes, const PngRowSink& sink)
     return {};
 }
 
-Result<QImage, QString> readPngTopLeft(QByteArrayView bytes, QSize corner)
+Result<QImage, PngFault> readPngTopLeft(QByteArrayView bytes, QSize corner)
 {
     PngRead read{reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()), 0, {}};
     const PngReader reader(read);
     if (reader.info() == nullptr) {
-        return QStringLiteral("out of memory");
+        return PngFault{PngFaultKind::OutOfMemory, {}};
     }
     PngLayout layout;
     if (!readLayout(reader.png(), reader.info(), &layout, RowBytes::Rgba)) {
-        return QString::fromUtf8(read.error);
+        return damagedPng(QString::fromUtf8(read.error));
     }
     if (tooLargeForQt(layout)) {
-        return QStringLiteral("the image is too large");
+        return PngFault{PngFaultKind::TooLarge, QStringLiteral("%1 x %2 pixels").arg(layout.width).arg(layout.height)};
     }
     const QSize kept(int(std::min<png_uint_32>(layout.width, png_uint_32(corner.width()))),
                      int(std::min<png_uint_32>(layout.height, png_uint_32(corner.height()))));
@@ -230,10 +246,10 @@ Result<QImage, QString> readPngTopLeft(QByteArrayView bytes, QSize corner)
     // Rows stored in order end at the corner's last; interlaced passes reach every row.
     const png_uint_32 lastRow = layout.passes > 1 ? layout.height - 1 : png_uint_32(kept.height() - 1);
     if (!readRows(reader.png(), &layout, lastRow, keptRows.data(), png_uint_32(kept.height()), scratch.data())) {
-        return QString::fromUtf8(read.error);
+        return damagedPng(QString::fromUtf8(read.error));
     }
     if (!chunksComplete(bytes)) {
-        return QStringLiteral("the file is cut short");
+        return damagedPng(QStringLiteral("the file is cut short"));
     }
     return cornerImage(layout, keptRows, kept);
 }

@@ -3,6 +3,7 @@
 // whole one, row by row into memory its caller gives.
 
 #include "engine/result.h"
+#include "pictures/picture_fault.h"
 
 #include <QByteArrayView>
 #include <QImage>
@@ -13,12 +14,27 @@
 
 namespace tintora {
 
+enum class PngFaultKind {
+    Damaged,      // detail: what is wrong, as libpng says it
+    TooLarge,     // detail: the picture's size, e.g. "100000 x 100000 pixels"
+    OutOfMemory,
+    SinkRefused,  // the sink of readPngRows would not take the picture's size
+};
+
+struct PngFault {
+    PngFaultKind kind = PngFaultKind::Damaged;
+    QString detail;
+};
+
+// The fault of the picture file `name` whose PNG gave `fault`.
+PictureFault pictureFault(const PngFault& fault, const QString& name);
+
 // The top-left `corner` of the PNG (all of it where it is smaller) as Format_ARGB32 with the
 // colors Qt's PNG reader gives, each pixel's stored RGB kept whatever its alpha; or why the
 // bytes give no picture. A picture stored
 // row after row is decoded only as far as the corner reaches, its remaining chunks checked to be
 // all there; an interlaced one is decoded through, keeping only the corner's rows.
-Result<QImage, QString> readPngTopLeft(QByteArrayView bytes, QSize corner);
+Result<QImage, PngFault> readPngTopLeft(QByteArrayView bytes, QSize corner);
 
 // Where readPngRows puts a picture. `allocate` gets the picture's size and gives the first row
 // of Format_RGB32 lines, `stride` bytes apart, or nullptr to refuse that size; `rowsDone` hears
@@ -29,8 +45,7 @@ struct PngRowSink {
 };
 
 // Decodes the whole PNG into the sink with readPngTopLeft's colors, a band of rows at a time;
-// or why the bytes give no picture (empty when the sink refused the size). A file cut short is
-// refused before any row is decoded.
-Result<void, QString> readPngRows(QByteArrayView bytes, const PngRowSink& sink);
+// or why the bytes give no picture. A file cut short is refused before any row is decoded.
+Result<void, PngFault> readPngRows(QByteArrayView bytes, const PngRowSink& sink);
 
 }  // namespace tintora

@@ -35,9 +35,7 @@ Check checkReplaceable(const QString& path, const QString& name, const FileStatu
 Check checkFolderFor(const QString& name)
 {
     const auto folder = fileStatus(QFileInfo(name).absolutePath(), name);
-    if (!folder) {
-        return folder.fault();
-    }
+    TINTORA_TRY(folder);
     if (!folder.value()) {
         return fault(PictureFaultKind::FolderMissing, name);
     }
@@ -58,9 +56,7 @@ bool isLink(const QString& path)
 SaveTargetCheck checkSaveTarget(const QString& name)
 {
     const auto status = fileStatus(name, name);
-    if (!status) {
-        return status.fault();
-    }
+    TINTORA_TRY(status);
     if (!status.value()) {
         // Written through, the link would make a file wherever it points; replaced, it would be lost.
         if (isLink(name)) {
@@ -83,9 +79,7 @@ Result<void, PictureFault> recheckSaveTarget(const SaveTarget& target)
                             QStringLiteral("it was made a link while it was written")};
     }
     const auto status = fileStatus(target.path, target.name);
-    if (!status) {
-        return status.fault();
-    }
+    TINTORA_TRY(status);
     if (!status.value()) {
         return isLink(target.path) ? Check(fault(PictureFaultKind::DanglingLink, target.name)) : Check();
     }

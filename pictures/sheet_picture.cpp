@@ -143,10 +143,10 @@ void SheetRead::decodePngRows()
             return !m_stop.load();
         },
     };
-    const Result<void, QString> decoded = readPngRows(m_bytes.view(), sink);
+    const Result<void, PngFault> decoded = readPngRows(m_bytes.view(), sink);
     std::optional<PictureFault> why;
     if (!decoded) {
-        why = faultOf(PictureFaultKind::Damaged, m_name, decoded.fault());
+        why = pictureFault(decoded.fault(), m_name);
     }
     m_bytes = FileBytes();
     finish(why);

@@ -131,6 +131,15 @@ TEST_F(RecolorFilesTest, ABadRecipeTouchesNothing)
     EXPECT_EQ(after.readAll(), before);
 }
 
+TEST_F(RecolorFilesTest, AnOutputFolderThatCannotBeMadeIsNamedWithTheReason)
+{
+    writeTile("a.bmp");
+    writeText(path("notes.txt"), "words");
+    const ProcessRun run = recolor({"swap.txt", "a.bmp", "-o", "notes.txt/out"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "tintora: Cannot save \"notes.txt/out\": the folder cannot be made (Not a directory).\n");
+}
+
 TEST_F(RecolorFilesTest, OutputOntoAnInputsOwnFolderNeverWritesOverIt)
 {
     writeTile("a.bmp");

@@ -18,6 +18,13 @@
 namespace tintora {
 namespace {
 
+void writeWhole(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 std::int64_t sizeOf(int fd)
 {
     struct stat st {};
@@ -42,18 +49,42 @@ TEST(SheetStream, ASheetWhoseReadWasGivenUpIsReadNoFurther)
 
     ReadWatch watch;
     watch.startRead(0);
-    EXPECT_EQ(sheet->recolorInto(whole, {}, watch), 0);
+    const auto recolored = sheet->recolorInto(whole, "whole.bmp", {}, watch);
+    ASSERT_TRUE(recolored.ok());
+    EXPECT_EQ(*recolored, 0);
     EXPECT_EQ(sizeOf(whole), sheet->outputBytes());
 
     ASSERT_EQ(watch.giveUp(), 0);
-    errno = 0;
-    EXPECT_EQ(sheet->recolorInto(cut, {}, watch), -1);
-    EXPECT_EQ(errno, ECANCELED);
+    const auto givenUp = sheet->recolorInto(cut, "cut.bmp", {}, watch);
+    ASSERT_FALSE(givenUp.ok());
+    EXPECT_EQ(givenUp.fault().kind, PictureFaultKind::TooSlow);
+    EXPECT_EQ(givenUp.fault().name, name);
     EXPECT_LT(sizeOf(cut), sheet->outputBytes() / 2);
     EXPECT_FALSE(watch.endRead());
     watch.leave();
     ::close(whole);
     ::close(cut);
+}
+
+// A sheet cut short by another program while it is streamed is the sheet's fault, not the output's.
+TEST(SheetStream, ASheetCutShortWhileItIsStreamedNamesTheSheet)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("sheet.bmp");
+    writeWhole(name, encodeBmp24(test::pictureOf(2048, 2048, [](int x, int y) { return makeColor(x % 256, y % 256, 7); })));
+    const std::optional<SheetFile> sheet = SheetFile::open(name);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QFile::resize(name, 100000));
+    const int out = ::open(QFile::encodeName(dir.filePath("out.bmp")).constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(out, 0);
+    ReadWatch watch;
+    watch.startRead(0);
+    const auto recolored = sheet->recolorInto(out, "out.bmp", {}, watch);
+    ASSERT_FALSE(recolored.ok());
+    EXPECT_EQ(recolored.fault().kind, PictureFaultKind::ReadFailed);
+    EXPECT_EQ(recolored.fault().name, name);
+    EXPECT_TRUE(watch.endRead());
+    ::close(out);
 }
 
 }  // namespace

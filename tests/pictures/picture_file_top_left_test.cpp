@@ -118,7 +118,7 @@ TEST_F(PictureFileTopLeftTest, SixteenBitPngLevelsBecomeTheColorsQtGives)
         SCOPED_TRACE(picture.format());
         const QByteArray bytes = encoded(picture, "png");
         const auto read = readPngTopLeft(bytes, QSize(256, 256));
-        ASSERT_TRUE(read) << read.fault().toStdString();
+        ASSERT_TRUE(read) << read.fault().detail.toStdString();
         EXPECT_EQ(pixelsOf(*read), pixelsOf(QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32)));
     }
 }
