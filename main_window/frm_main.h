@@ -65,6 +65,9 @@ public:
     // The load after the dialog: reads the file first and, when it cannot, reports why and
     // changes nothing. True when the tile was loaded. Any tile of a sheet loads the same way.
     bool loadTileNamed(const QString& name, TilePlace place = {});
+    // The same load with the tile's pixels read already: those of `place` in the picture `name`,
+    // as loadPictureTile gives them.
+    void loadTilePicture(const QString& name, TilePlace place, const QImage& tile);
     // Writes the working tile as a BMP; a failure is reported and changes nothing.
     bool saveTileNamed(const QString& name);
 

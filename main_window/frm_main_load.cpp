@@ -46,11 +46,16 @@ bool frmMain::loadTileNamed(const QString& name, TilePlace place)
         showMessage(this, QStringLiteral("Load Tile"), loadFaultText(load.fault()));
         return false;
     }
-    m_model = loadedModel(topLeftTile(*load));
+    loadTilePicture(name, place, *load);
+    return true;
+}
+
+void frmMain::loadTilePicture(const QString& name, TilePlace place, const QImage& tile)
+{
+    m_model = loadedModel(topLeftTile(tile));
     showEditingLayout();
     showLoadedModel();
     noteLoaded(name, place);
-    return true;
 }
 
 void frmMain::showLoadedModel()

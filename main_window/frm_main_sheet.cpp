@@ -75,8 +75,8 @@ void frmMain::openSheetView(SheetView::Purpose purpose)
     }
     if (!m_sheetView) {
         m_sheetView = std::make_unique<SheetView>();
-        connect(m_sheetView.get(), &SheetView::tileChosen, this,
-                [this](const QString& file, TilePlace tile) { loadTileNamed(file, tile); });
+        // The view holds the whole picture decoded, a sheet far past the tile loader's bound too.
+        connect(m_sheetView.get(), &SheetView::tileChosen, this, &frmMain::loadTilePicture);
     }
     SheetView& view = *m_sheetView;
     view.setPurpose(purpose);

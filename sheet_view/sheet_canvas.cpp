@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -141,21 +142,24 @@ QRect SheetCanvas::sourceInSight() const
     return wanted & QRect(QPoint(0, 0), pictureSize());
 }
 
-QImage SheetCanvas::renderInSight(QRect source) const
+void SheetCanvas::renderInSight(QRect source, QImage& image) const
 {
     const std::span<const ConversionRule> rules = m_preview ? std::span<const ConversionRule>(m_rules)
                                                             : std::span<const ConversionRule>();
-    return renderSheetPart(m_sheet->picture(), {.source = source,
-                                                .zoom = m_zoom,
-                                                .rowsReady = m_sheet->rowsReady(),
-                                                .rules = rules,
-                                                .outlineChanged = m_outlineChanged});
+    renderSheetPart(m_sheet->picture(),
+                    {.source = source, .zoom = m_zoom, .rowsReady = m_sheet->rowsReady(), .rules = rules,
+                     .outlineChanged = m_outlineChanged},
+                    image);
 }
 
 QImage SheetCanvas::shownPicture() const
 {
     const QRect source = sourceInSight();
-    return source.isEmpty() ? QImage() : renderInSight(source);
+    QImage image;
+    if (!source.isEmpty()) {
+        renderInSight(source, image);
+    }
+    return image;
 }
 
 QRect SheetCanvas::tileInViewport(TilePlace tile) const
@@ -183,12 +187,18 @@ void SheetCanvas::drawGrid(QPainter& painter, QRect source) const
 void SheetCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
     const QRect source = sourceInSight();
+    const QRect drawn(source.topLeft() * m_zoom + pictureOrigin(), source.size() * m_zoom);
+    // Only what the picture leaves free is filled.
+    const QRegion free = QRegion(viewport()->rect()).subtracted(source.isEmpty() ? QRect() : drawn);
+    for (const QRect& part : free) {
+        painter.fillRect(part, palette().color(QPalette::Dark));
+    }
     if (source.isEmpty()) {
         return;
     }
-    painter.drawImage(source.topLeft() * m_zoom + pictureOrigin(), renderInSight(source));
+    renderInSight(source, m_frame);
+    painter.drawImage(drawn.topLeft(), m_frame);
     drawGrid(painter, source);
     // A line two pixels wide inside the tile's edge, so neighbouring outlines never overlap.
     const auto outline = [&](TilePlace tile, const QColor& color) {

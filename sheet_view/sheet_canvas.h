@@ -65,7 +65,7 @@ protected:
 private:
     QSize pictureSize() const;
     QRect sourceInSight() const;
-    QImage renderInSight(QRect source) const;
+    void renderInSight(QRect source, QImage& image) const;
     QRect tileInViewport(TilePlace tile) const;
     void drawGrid(QPainter& painter, QRect source) const;
     void updateScrollBars();
@@ -78,6 +78,7 @@ private:
     bool m_outlineChanged = false;
     std::optional<TilePlace> m_hovered;
     std::optional<TilePlace> m_loaded;
+    QImage m_frame;  // what the last paint drew of the picture, its memory used again
 };
 
 }  // namespace tintora

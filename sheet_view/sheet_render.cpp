@@ -2,6 +2,7 @@
 
 #include "pictures/qt_color.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -9,11 +10,12 @@ namespace tintora {
 
 namespace {
 
-// The source pixels as the engine's colors, row after row.
-std::vector<ColorValue> sourceColors(const QImage& picture, const SheetPart& part)
+// The source pixels as the engine's colors, row after row, into `colors`, which keeps its memory
+// from one drawing to the next.
+void sourceColors(const QImage& picture, const SheetPart& part, std::vector<ColorValue>& colors)
 {
     const QRect& source = part.source;
-    std::vector<ColorValue> colors(static_cast<std::size_t>(source.width()) * source.height(), GreyBackground);
+    colors.assign(static_cast<std::size_t>(source.width()) * source.height(), GreyBackground);
     const int lastRow = std::min(source.bottom(), part.rowsReady - 1);
     for (int y = source.top(); y <= lastRow; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + source.left();
@@ -22,7 +24,21 @@ std::vector<ColorValue> sourceColors(const QImage& picture, const SheetPart& par
             out[x] = fromQRgb(line[x]);
         }
     }
-    return colors;
+}
+
+// The picture as it is, shown 1:1: its rows copied as they are.
+void copyRows(QImage& image, const QImage& picture, const SheetPart& part)
+{
+    const QRect& source = part.source;
+    const auto rowBytes = static_cast<std::size_t>(source.width()) * sizeof(QRgb);
+    for (int y = source.top(); y <= source.bottom(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y - source.top()));
+        if (y < part.rowsReady) {
+            std::memcpy(out, reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + source.left(), rowBytes);
+        } else {
+            std::fill(out, out + source.width(), toQRgb(GreyBackground));
+        }
+    }
 }
 
 void scaleInto(QImage& image, const std::vector<ColorValue>& colors, int width, int zoom)
@@ -92,24 +108,39 @@ void outlineChanged(QImage& image, const std::vector<ColorValue>& before, const 
 
 QImage renderSheetPart(const QImage& picture, const SheetPart& part)
 {
+    QImage image;
+    renderSheetPart(picture, part, image);
+    return image;
+}
+
+void renderSheetPart(const QImage& picture, const SheetPart& part, QImage& image)
+{
     const QRect source = part.source & picture.rect();
-    QImage image(source.size() * part.zoom, QImage::Format_RGB32);
+    if (image.size() != source.size() * part.zoom || image.format() != QImage::Format_RGB32) {
+        image = QImage(source.size() * part.zoom, QImage::Format_RGB32);
+    }
     if (source.isEmpty() || image.isNull()) {
-        return image;
+        return;
     }
     const SheetPart clipped{source, part.zoom, part.rowsReady, part.rules, part.outlineChanged};
-    const std::vector<ColorValue> before = sourceColors(picture, clipped);
+    if (part.rules.empty() && part.zoom == 1) {
+        copyRows(image, picture, clipped);
+        return;
+    }
+    // Kept from one drawing to the next: a view redraws often, always about the same size.
+    thread_local std::vector<ColorValue> before;
+    thread_local std::vector<ColorValue> after;
+    sourceColors(picture, clipped, before);
     if (part.rules.empty()) {
         scaleInto(image, before, source.width(), part.zoom);
-        return image;
+        return;
     }
-    std::vector<ColorValue> after = before;
+    after = before;
     convertColors(after, part.rules);
     scaleInto(image, after, source.width(), part.zoom);
     if (part.outlineChanged) {
         outlineChanged(image, before, after, source.width(), part.zoom);
     }
-    return image;
 }
 
 }  // namespace tintora

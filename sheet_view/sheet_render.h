@@ -22,5 +22,7 @@ struct SheetPart {
 // The part as a Format_RGB32 image of source.size() x zoom. Reads only the source rows of the
 // picture (Format_RGB32), so a big sheet costs what is shown.
 QImage renderSheetPart(const QImage& picture, const SheetPart& part);
+// The same into `image`, whose memory is used again when it has the size already.
+void renderSheetPart(const QImage& picture, const SheetPart& part, QImage& image);
 
 }  // namespace tintora

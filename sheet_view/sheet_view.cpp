@@ -10,7 +10,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -94,11 +93,7 @@ void SheetView::createControls()
     connect(m_canvas, &SheetCanvas::hoveredTileChanged, this, &SheetView::showHovered);
     connect(m_canvas, &SheetCanvas::zoomChanged, this,
             [this](int zoom) { m_lblZoom->setText(QStringLiteral("%1%").arg(zoom * 100)); });
-    connect(m_canvas, &SheetCanvas::tileClicked, this, [this](TilePlace tile) {
-        if (m_sheet) {
-            emit tileChosen(m_sheet->name(), tile);
-        }
-    });
+    connect(m_canvas, &SheetCanvas::tileClicked, this, &SheetView::chooseTile);
     m_canvas->setFocus();
 }
 
@@ -125,8 +120,9 @@ bool SheetView::openPicture(const QString& name)
     }
     m_sheet = std::move(*started);
     // A sheet shows at once: only the rows of its first screen are waited for, the rest come in.
-    layout()->activate();
-    const int firstScreen = m_canvas->viewport()->height() / std::max(1, m_canvas->zoom()) + 2;
+    // Before the view is first shown its viewport has no size yet; the window's own bounds it.
+    const int sight = std::max(m_canvas->viewport()->height(), height());
+    const int firstScreen = sight / std::max(1, m_canvas->zoom()) + 2;
     m_sheet->waitForRows(std::min(firstScreen, m_sheet->size().height()), FirstScreenWait);
     m_rowsShown = m_sheet->rowsReady();
     m_canvas->setSheet(m_sheet);
@@ -163,6 +159,20 @@ void SheetView::followRead()
         updateTitle();
         showMessage(this, purposeTitle(m_purpose), loadFaultText(*why));
     }
+}
+
+// The tile's rows may still be coming in; they are waited for as long as a first screen is.
+void SheetView::chooseTile(TilePlace tile)
+{
+    if (!m_sheet) {
+        return;
+    }
+    const QRect pixels = tileRect(tile) & m_sheet->picture().rect();
+    m_sheet->waitForRows(pixels.bottom() + 1, FirstScreenWait);
+    if (pixels.isEmpty() || m_sheet->rowsReady() <= pixels.bottom() || m_sheet->fault()) {
+        return;
+    }
+    emit tileChosen(m_sheet->name(), tile, m_sheet->picture().copy(pixels));
 }
 
 void SheetView::setPurpose(Purpose purpose)

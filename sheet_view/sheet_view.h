@@ -52,8 +52,9 @@ public:
     QLabel* lblZoom() const { return m_lblZoom; }
 
 signals:
-    // A click on a tile of the picture shown.
-    void tileChosen(const QString& name, TilePlace tile);
+    // A click on a tile of the picture shown, with the tile's pixels as loadPictureTile gives
+    // them: 32x32, or less where it runs past the picture's edge.
+    void tileChosen(const QString& name, TilePlace tile, const QImage& pixels);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -67,6 +68,7 @@ private:
     void showHovered(std::optional<TilePlace> tile);
     void followRead();
     void takeFileDrop(QDropEvent& event);
+    void chooseTile(TilePlace tile);
 
     SheetCanvas* m_canvas = nullptr;
     QPushButton* m_cmdBeforeAfter = nullptr;

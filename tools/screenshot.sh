@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png: the main window under Xvfb with the sample tile loaded and recolored.
+# Makes docs/screenshot.png: the main window under Xvfb with the sample tile loaded and recolored;
+# and docs/sheet_view.png: the sheet view previewing such rules on the whole sample sheet.
 # Usage: tools/screenshot.sh [path/to/tintora]   (./dev screenshot builds and passes it)
 set -euo pipefail
 
@@ -7,6 +8,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bin="${1:-$root/build/release/app/tintora}"
 tile="$root/docs/sample_tile.bmp"
 out="$root/docs/screenshot.png"
+sheet="$root/docs/sample_sheet.bmp"
+sheetOut="$root/docs/sheet_view.png"
 
 display=
 for n in $(seq 140 180); do
@@ -52,3 +55,25 @@ click "$main" 428 108                                  # Convert Colors
 sleep 0.5
 import -window "$main" "$out"
 echo "$out"
+
+# The sheet view: a brick tile of the sample sheet loaded by its column and row, the bricks
+# recolored in the rows, the rules previewed on the whole sheet at 200%, a tile under the pointer.
+kill "$app"
+wait "$app" 2>/dev/null || true
+"$bin" "$sheet" --tile 3,0 >/dev/null 2>&1 &
+app=$!
+main=$(xdotool search --sync --name '^View the Tile and Convert the Colors$' | head -n 1)
+sleep 0.5
+setRow 0 60 90 150
+setRow 2 90 130 200
+setRow 3 30 50 100
+xdotool key ctrl+shift+p                               # the focus is still in the rows
+view=$(xdotool search --sync --name '^Preview Whole Picture' | head -n 1)
+xdotool windowsize --sync "$view" 560 400
+xdotool windowmove --sync "$view" 0 0
+sleep 0.3
+xdotool mousemove --window "$view" 240 180 keydown ctrl click 4 keyup ctrl   # Ctrl+wheel: 200%
+xdotool mousemove --window "$view" 250 190
+sleep 0.5
+import -window "$view" "$sheetOut"
+echo "$sheetOut"

@@ -4,6 +4,7 @@
 
 #include "main_window_fixture.h"
 
+#include "bmp/bmp.h"
 #include "cli/recolor_mode.h"
 #include "pictures/picture_file.h"
 #include "sheet_view/sheet_canvas.h"
@@ -334,6 +335,29 @@ TEST_F(SheetViewTest, APictureDroppedOnTheViewOpensThere)
     EXPECT_EQ(snapshotOf(*m_window), before);
     // The loaded tile is of the other picture, so nothing here is outlined as loaded.
     EXPECT_EQ(canvas()->loadedTile(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tintora::test
+
+namespace tintora::test {
+namespace {
+
+TEST_F(SheetViewTest, ATileOfASheetPastTheTileLoadersBoundLoadsFromTheView)
+{
+    // 8192 x 4097: one row past what the tile loader reads with Qt's default allocation limit.
+    const auto color = [](int x, int y) { return makeColor(x & 0xff, y & 0xff, ((x / 32) * 3 + (y / 32)) & 0xff); };
+    test::writeBytes(QStringLiteral("big.bmp"), encodeBmp24(pictureOf(8192, 4097, color)));
+    ASSERT_FALSE(loadPictureTile(QStringLiteral("big.bmp"), {201, 101}).ok());  // past its file or pixel bound
+    const FileDialogGuard dialog([](const FileDialogRequest&) { return std::optional<QString>(QStringLiteral("big.bmp")); });
+    open(m_window->mnuChooseTile());
+    ASSERT_EQ(view()->pictureName(), QStringLiteral("big.bmp"));
+    canvas()->horizontalScrollBar()->setValue(200 * 32);
+    canvas()->verticalScrollBar()->setValue(100 * 32);
+    QTest::mouseClick(canvas()->viewport(), Qt::LeftButton, {}, viewportPointOf(QPoint(201 * 32 + 3, 101 * 32 + 3)));
+    EXPECT_EQ(tileOf(*m_window->picOutput()), tileOf(pictureOf(32, 32, [&](int x, int y) { return color(201 * 32 + x, 101 * 32 + y); })));
+    EXPECT_EQ(canvas()->loadedTile(), (TilePlace{201, 101}));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
 }
 
 }  // namespace
