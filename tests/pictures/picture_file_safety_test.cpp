@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <optional>
 #include <vector>
@@ -159,6 +160,22 @@ TEST_F(PictureFileSafetyTest, AReplacedFileKeepsItsModeBits)
         ASSERT_TRUE(savePictureFile(tile(), "kept.bmp").ok());
         EXPECT_EQ(modeOf("kept.bmp"), mode);
     }
+}
+
+// Root saving a user's file gives it back to that user, as the mode is kept.
+TEST_F(PictureFileSafetyTest, ASaveByRootKeepsTheReplacedFilesOwnerAndGroup)
+{
+    if (!runningAsRoot()) {
+        GTEST_SKIP() << "only root may give a file to someone else";
+    }
+    constexpr unsigned Nobody = 65534;
+    ASSERT_TRUE(savePictureFile(tile(), "theirs.bmp").ok());
+    ASSERT_EQ(::chown("theirs.bmp", Nobody, Nobody), 0);
+    ASSERT_TRUE(savePictureFile(tile(), "theirs.bmp").ok());
+    struct stat status {};
+    ASSERT_EQ(::stat("theirs.bmp", &status), 0);
+    EXPECT_EQ(status.st_uid, Nobody);
+    EXPECT_EQ(status.st_gid, Nobody);
 }
 
 TEST_F(PictureFileSafetyTest, ASymlinkIsFollowedItsTargetReplacedAndTheLinkKept)
