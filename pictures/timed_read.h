@@ -87,7 +87,8 @@ void runOnWorkerPool(std::function<void()> task);
 }  // namespace detail
 
 // One read on the worker pool, held to the limit in force. `Load` is a Result whose fault is
-// a PictureFault, or may be made from one.
+// a PictureFault, or may be made from one. Waited for from outside the pool: the read needs a
+// pool thread of its own, which a waiting pool thread might be the last of.
 template <typename Load>
 class TimedRead {
 public:
