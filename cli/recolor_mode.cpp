@@ -183,8 +183,9 @@ bool RecolorRun::takeFile(int id, ReadWatch& watch)
     watch.startRead(id);
     const QString& name = m_request.files[id];
     // A big sheet written elsewhere goes straight from file to file; in place, an unchanged
-    // picture must stay untouched, which is known only once it was read whole.
-    if (!m_request.dryRun && !m_request.inPlace) {
+    // picture must stay untouched, which is known only once it was read whole, and a verified
+    // one is compared whole.
+    if (!m_request.dryRun && !m_request.inPlace && !m_request.verify) {
         if (const std::optional<SheetFile> sheet = SheetFile::open(name)) {
             return recolorSheet(id, *sheet, watch);
         }

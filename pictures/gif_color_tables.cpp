@@ -10,6 +10,7 @@ constexpr uchar ExtensionIntroducer = 0x21;
 constexpr uchar ImageSeparator = 0x2C;
 constexpr uchar Trailer = 0x3B;
 constexpr uchar GraphicControlLabel = 0xF9;
+constexpr int NoTransparentIndex = -1;
 
 int tableEntries(uchar packed)
 {
@@ -34,7 +35,7 @@ public:
             }
             global = 0;
         }
-        std::optional<int> transparentIndex;
+        int transparentIndex = NoTransparentIndex;
         while (true) {
             if (m_at >= m_bytes.size()) {
                 return cutShort();
@@ -51,7 +52,7 @@ public:
                 if (!image(global, transparentIndex)) {
                     return cutShort();
                 }
-                transparentIndex.reset();
+                transparentIndex = NoTransparentIndex;
             } else {
                 return QStringLiteral("an unknown block at byte %1").arg(m_at - 1);
             }
@@ -90,7 +91,7 @@ private:
     }
 
     // A graphic control extension names the next frame's transparent index, if it has one.
-    bool extension(std::optional<int>& transparentIndex)
+    bool extension(int& transparentIndex)
     {
         if (!has(1)) {
             return false;
@@ -98,12 +99,12 @@ private:
         const uchar label = byteAt(m_at++);
         if (label == GraphicControlLabel && has(5) && byteAt(m_at) >= 4) {
             const bool transparent = byteAt(m_at + 1) & 0x01;
-            transparentIndex = transparent ? std::optional<int>(byteAt(m_at + 4)) : std::nullopt;
+            transparentIndex = transparent ? byteAt(m_at + 4) : NoTransparentIndex;
         }
         return subBlocks();
     }
 
-    bool image(std::optional<std::size_t> global, std::optional<int> transparentIndex)
+    bool image(std::optional<std::size_t> global, int transparentIndex)
     {
         if (!has(9)) {
             return false;
@@ -117,8 +118,8 @@ private:
             }
             used = m_tables.size() - 1;
         }
-        if (used && transparentIndex && *transparentIndex < m_tables[*used].entries) {
-            m_tables[*used].transparent[static_cast<std::size_t>(*transparentIndex)] = true;
+        if (used && transparentIndex != NoTransparentIndex && transparentIndex < m_tables[*used].entries) {
+            m_tables[*used].transparent[static_cast<std::size_t>(transparentIndex)] = true;
         }
         // The LZW minimum code size, then the frame's data, skipped whole.
         if (!has(1)) {

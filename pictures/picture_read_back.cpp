@@ -49,7 +49,16 @@ bool samePixels(const QImage& shown, const QImage& expected)
     }
     const bool deep = shown.depth() == 64 || expected.depth() == 64;
     const QImage::Format common = deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32;
-    return shown.convertToFormat(common) == expected.convertToFormat(common);
+    const QImage a = shown.convertToFormat(common);
+    const QImage b = expected.convertToFormat(common);
+    // Row by row: QImage's own comparison also weighs the color space a file names, which is no pixel.
+    const std::size_t rowBytes = static_cast<std::size_t>(a.width()) * (deep ? 8 : 4);
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace tintora

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int TileCount = 1000;
 constexpr int SheetSize = 4096;
+constexpr int IndexedSheetSize = 8192;
 
 // Debian's own program, ahead of whatever else PATH may put first under the same name.
 std::string magickProgram(const std::string& name)
@@ -91,6 +92,9 @@ int main(int argc, char** argv)
     const std::string sheet = writeSheet(root + QStringLiteral("/sheet"), SheetSize);
     const std::string pngSheet = writePngSheet(root + QStringLiteral("/png_sheet"), SheetSize);
     const std::vector<std::string> replacements = magickReplacements(rules);
+    const std::string indexedSheet = writeIndexedPngSheet(root + QStringLiteral("/indexed_sheet"), IndexedSheetSize);
+    const std::string magickPolicy =
+        magickPolicyFor(root + QStringLiteral("/magick_policy"), qint64{IndexedSheetSize} * IndexedSheetSize).toStdString();
 
     const Workload workloads[] = {
         {"recolor_tiles",
@@ -123,6 +127,18 @@ int main(int argc, char** argv)
              a.push_back(QDir(out).filePath(QStringLiteral("sheet.png")).toStdString());
              return a;
          }},
+        // An indexed sheet: ImageMagick decodes and encodes it, given the memory to hold it.
+        {"recolor_indexed_png_8192",
+         [&](const QString& out) {
+             return std::vector<std::string>{TINTORA_APP, "recolor", recipe, indexedSheet, "-o", out.toStdString()};
+         },
+         [&](const QString& out) {
+             std::vector<std::string> a{"/usr/bin/env", "MAGICK_CONFIGURE_PATH=" + magickPolicy, magickProgram("convert"),
+                                        indexedSheet};
+             a.insert(a.end(), replacements.begin(), replacements.end());
+             a.push_back(QDir(out).filePath(QStringLiteral("indexed.png")).toStdString());
+             return a;
+         }},
     };
     const auto sheetBytes = [&](const std::string& who) {
         return QFileInfo(root + QStringLiteral("/out_%1_recolor_png_sheet_4096/sheet.png").arg(QString::fromStdString(who))).size();
@@ -132,7 +148,9 @@ int main(int argc, char** argv)
         const QString ours = root + QStringLiteral("/out_tintora_") + QString::fromStdString(w.label);
         const QString theirs = root + QStringLiteral("/out_magick_") + QString::fromStdString(w.label);
         QString why;
-        if (!runInto(w.tintora(ours), ours) || !runInto(w.magick(theirs), theirs) || !samePictures(ours, theirs, why)) {
+        const bool big = w.label == "recolor_indexed_png_8192";
+        if (!runInto(w.tintora(ours), ours) || !runInto(w.magick(theirs), theirs)
+            || !(big ? sameBigPictures(ours, theirs, why) : samePictures(ours, theirs, why))) {
             std::fprintf(stderr, "%s: the outputs do not agree (%s)\n", w.label.c_str(), qPrintable(why));
             return 1;
         }
@@ -156,6 +174,11 @@ int main(int argc, char** argv)
                     at("recolor_png_sheet_4096/magick") / at("recolor_png_sheet_4096/tintora"),
                     static_cast<long long>(sheetBytes("tintora")), static_cast<long long>(sheetBytes("magick")));
         std::printf("ms recolor_png_sheet_4096 = %.0f\n", at("recolor_png_sheet_4096/tintora") / 1e6);
+    }
+    if (at("recolor_indexed_png_8192/tintora") > 0) {
+        std::printf("ms recolor_indexed_png_8192 = %.0f\n", at("recolor_indexed_png_8192/tintora") / 1e6);
+        std::printf("ratio recolor_indexed_png_8192/magick = %.1f\n",
+                    at("recolor_indexed_png_8192/magick") / at("recolor_indexed_png_8192/tintora"));
     }
     return 0;
 }

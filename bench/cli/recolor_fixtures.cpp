@@ -5,6 +5,8 @@
 
 #include <QColorSpace>
 #include <QDir>
+#include <QFile>
+#include <QImageReader>
 
 #include <cstdio>
 #include <random>
@@ -132,6 +134,98 @@ std::string writePngSheet(const QString& folder, int size)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     }
     return path.toStdString();
+}
+
+std::string writeIndexedPngSheet(const QString& folder, int size)
+{
+    std::mt19937 rng(13);
+    const std::vector<ColorValue> colors = palette();
+    QImage sheet(size, size, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (ColorValue c : colors) {
+        table.push_back(toQRgb(c));
+    }
+    sheet.setColorTable(table);
+    // Tiles of 32 x 32 in one color each, as a tile set's sheet is mostly runs of few colors.
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(colors.size()) - 1);
+    std::vector<uchar> tileRow(static_cast<std::size_t>(size / 32));
+    for (int y = 0; y < size; ++y) {
+        if (y % 32 == 0) {
+            for (uchar& c : tileRow) {
+                c = static_cast<uchar>(pick(rng));
+            }
+        }
+        uchar* line = sheet.scanLine(y);
+        for (int x = 0; x < size; ++x) {
+            line[x] = (x % 7 == 0 && y % 5 == 0) ? static_cast<uchar>(pick(rng)) : tileRow[static_cast<std::size_t>(x / 32)];
+        }
+    }
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("indexed.png"));
+    if (!sheet.save(path, "png")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+    return path.toStdString();
+}
+
+QString magickPolicyFor(const QString& folder, qint64 pixels)
+{
+    QDir().mkpath(folder);
+    QFile policy(QDir(folder).filePath(QStringLiteral("policy.xml")));
+    const qint64 mebibytes = pixels * 8 * 4 / (1024 * 1024);
+    if (policy.open(QIODevice::WriteOnly)) {
+        policy.write(QStringLiteral("<policymap>\n"
+                                    "  <policy domain=\"resource\" name=\"memory\" value=\"%1MiB\"/>\n"
+                                    "  <policy domain=\"resource\" name=\"map\" value=\"%1MiB\"/>\n"
+                                    "  <policy domain=\"resource\" name=\"disk\" value=\"%1MiB\"/>\n"
+                                    "  <policy domain=\"resource\" name=\"area\" value=\"1GP\"/>\n"
+                                    "</policymap>\n")
+                         .arg(mebibytes)
+                         .toUtf8());
+    }
+    return folder;
+}
+
+bool sameBigPictures(const QString& a, const QString& b, QString& why)
+{
+    const QStringList names = QDir(a).entryList(QDir::Files);
+    if (names.isEmpty() || names != QDir(b).entryList(QDir::Files)) {
+        why = QStringLiteral("the folders hold different files");
+        return false;
+    }
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(0);
+    bool same = true;
+    for (const QString& name : names) {
+        QImageReader leftReader(QDir(a).filePath(name));
+        QImageReader rightReader(QDir(b).filePath(name));
+        // Without the color space a file names (ImageMagick writes one), which QImage compares too.
+        QImage left = leftReader.read().convertToFormat(QImage::Format_RGB32);
+        QImage right = rightReader.read().convertToFormat(QImage::Format_RGB32);
+        left.setColorSpace({});
+        right.setColorSpace({});
+        if (left.isNull() || right.isNull()) {
+            why = QStringLiteral("%1 cannot be read (%2)").arg(name, left.isNull() ? leftReader.errorString() : rightReader.errorString());
+            same = false;
+            break;
+        }
+        if (left != right) {
+            why = QStringLiteral("%1 differs").arg(name);
+            for (int y = 0; y < left.height() && y < right.height(); ++y) {
+                for (int x = 0; x < left.width() && x < right.width(); ++x) {
+                    if (left.pixel(x, y) != right.pixel(x, y)) {
+                        why += QStringLiteral(" at %1,%2: %3 and %4").arg(x).arg(y).arg(left.pixel(x, y), 8, 16).arg(right.pixel(x, y), 8, 16);
+                        y = left.height();
+                        break;
+                    }
+                }
+            }
+            same = false;
+            break;
+        }
+    }
+    QImageReader::setAllocationLimit(limit);
+    return same;
 }
 
 bool samePictures(const QString& a, const QString& b, QString& why)

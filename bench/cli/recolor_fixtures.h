@@ -27,7 +27,17 @@ std::string writeSheet(const QString& folder, int size);
 // Writes one size x size RGBA PNG sheet of many colors, some of them transparent; returns its path.
 std::string writePngSheet(const QString& folder, int size);
 
+// Writes one size x size indexed PNG sheet of the rules' old colors and others; returns its path.
+std::string writeIndexedPngSheet(const QString& folder, int size);
+
+// A folder holding a policy that lets ImageMagick hold a picture of `pixels` pixels in memory;
+// Debian's own policy stops at 256 MiB.
+QString magickPolicyFor(const QString& folder, qint64 pixels);
+
 // True when every picture in `a` has a picture of the same name in `b` with the same pixels.
 bool samePictures(const QString& a, const QString& b, QString& why);
+
+// The same for pictures larger than Tintora decodes whole, read by Qt without its size limit.
+bool sameBigPictures(const QString& a, const QString& b, QString& why);
 
 }  // namespace tintora::bench

@@ -3,6 +3,7 @@
 
 #include "pictures/picture_read_back.h"
 
+#include <QColorSpace>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,9 @@ TEST(PictureReadBack, SamePixelsComparesAlphaAndEveryBitOfTheDeeperPicture)
     QImage expected(3, 2, QImage::Format_ARGB32);
     expected.fill(qRgba(10, 20, 30, 255));
     QImage shown = expected.convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(samePixels(shown, expected));
+    // A file that names its color space shows the same pixels.
+    shown.setColorSpace(QColorSpace::SRgb);
     EXPECT_TRUE(samePixels(shown, expected));
 
     QImage transparent = expected;
