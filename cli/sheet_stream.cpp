@@ -63,9 +63,8 @@ bool writeAt(int fd, const char* from, std::int64_t size, std::int64_t at)
     return true;
 }
 
-// One stored row recolored where it lies: B, G, R bytes, then padding written as zeros.
-std::int64_t recolorRow(char* stored, std::span<ColorValue> row, std::span<const ConversionRule> rules,
-                        std::int64_t rowBytes)
+// One stored row recolored where it lies: its B, G, R bytes; its padding stays as it was.
+std::int64_t recolorRow(char* stored, std::span<ColorValue> row, std::span<const ConversionRule> rules)
 {
     auto* p = reinterpret_cast<unsigned char*>(stored);
     for (std::size_t x = 0; x < row.size(); ++x) {
@@ -77,7 +76,6 @@ std::int64_t recolorRow(char* stored, std::span<ColorValue> row, std::span<const
         p[3 * x + 1] = static_cast<unsigned char>(row[x] >> 8);
         p[3 * x + 2] = static_cast<unsigned char>(row[x]);
     }
-    std::memset(p + 3 * row.size(), 0, static_cast<std::size_t>(rowBytes) - 3 * row.size());
     return changed;
 }
 
@@ -103,11 +101,12 @@ std::optional<SheetFile> SheetFile::open(const QString& name)
         ::close(fd);
         return std::nullopt;
     }
-    return SheetFile(fd, *rows, name);
+    return SheetFile(fd, *rows, st.st_size, name);
 }
 
 SheetFile::SheetFile(SheetFile&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_rows(other.m_rows), m_name(std::move(other.m_name))
+    : m_fd(std::exchange(other.m_fd, -1)), m_rows(other.m_rows), m_fileBytes(other.m_fileBytes),
+      m_name(std::move(other.m_name))
 {
 }
 
@@ -118,12 +117,29 @@ SheetFile::~SheetFile()
     }
 }
 
+// The written file is the input's size: its headers, resolution and whatever else lies outside
+// the rows stay byte for byte.
 std::int64_t SheetFile::outputBytes() const
 {
-    return bmp24Headers(m_rows.width, m_rows.height).size() + m_rows.rowBytes * m_rows.height;
+    return m_fileBytes;
 }
 
-// The stored rows and the written ones are both bottom-up, so band b is the same rows in both.
+SheetFile::BandEnd SheetFile::copyAllButRows(int out) const
+{
+    const std::int64_t rowsEnd = m_rows.pixelOffset + m_rows.rowBytes * m_rows.height;
+    for (const auto& [from, to] : {std::pair{std::int64_t{0}, m_rows.pixelOffset}, std::pair{rowsEnd, m_fileBytes}}) {
+        std::vector<char> bytes(static_cast<std::size_t>(to - from));
+        if (!readAt(m_fd, bytes.data(), to - from, from)) {
+            return BandEnd::ReadFailed;
+        }
+        if (!writeAt(out, bytes.data(), to - from, from)) {
+            return BandEnd::WriteFailed;
+        }
+    }
+    return BandEnd::Done;
+}
+
+// The written rows lie where the stored ones do.
 SheetFile::BandEnd SheetFile::recolorBand(int band, int out, std::span<const ConversionRule> rules,
                                           std::vector<char>& bytes, std::vector<ColorValue>& row,
                                           std::int64_t& changed) const
@@ -132,12 +148,12 @@ SheetFile::BandEnd SheetFile::recolorBand(int band, int out, std::span<const Con
     const int rows = std::min(BandRows, m_rows.height - firstRow);
     const std::int64_t size = m_rows.rowBytes * rows;
     const std::int64_t at = m_rows.rowBytes * firstRow;
-    const std::int64_t written = bmp24Headers(m_rows.width, m_rows.height).size() + at;
+    const std::int64_t written = m_rows.pixelOffset + at;
     if (!readAt(m_fd, bytes.data(), size, m_rows.pixelOffset + at)) {
         return BandEnd::ReadFailed;
     }
     for (int r = 0; r < rows; ++r) {
-        changed += recolorRow(bytes.data() + m_rows.rowBytes * r, row, rules, m_rows.rowBytes);
+        changed += recolorRow(bytes.data() + m_rows.rowBytes * r, row, rules);
     }
     if (!writeAt(out, bytes.data(), size, written)) {
         return BandEnd::WriteFailed;
@@ -151,9 +167,9 @@ Result<std::int64_t, PictureFault> SheetFile::recolorInto(int out, const QString
                                                           const ReadWatch& read) const
 {
     const auto systemReason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
-    const QByteArray headers = bmp24Headers(m_rows.width, m_rows.height);
-    if (!writeAt(out, headers.constData(), headers.size(), 0)) {
-        return PictureFault{PictureFaultKind::WriteFailed, outName, systemReason(errno)};
+    if (const BandEnd copied = copyAllButRows(out); copied != BandEnd::Done) {
+        return copied == BandEnd::ReadFailed ? PictureFault{PictureFaultKind::ReadFailed, m_name, systemReason(errno)}
+                                             : PictureFault{PictureFaultKind::WriteFailed, outName, systemReason(errno)};
     }
     const int bands = (m_rows.height + BandRows - 1) / BandRows;
     // Bands are taken in file order, so the disk is written nearly front to back.

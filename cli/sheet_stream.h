@@ -45,7 +45,11 @@ public:
 private:
     enum class BandEnd { Done, ReadFailed, WriteFailed };
 
-    SheetFile(int fd, Bmp24Rows rows, QString name) : m_fd(fd), m_rows(rows), m_name(std::move(name)) {}
+    SheetFile(int fd, Bmp24Rows rows, std::int64_t fileBytes, QString name)
+        : m_fd(fd), m_rows(rows), m_fileBytes(fileBytes), m_name(std::move(name))
+    {
+    }
+    BandEnd copyAllButRows(int out) const;
 
     // Done, or the side that failed with errno set.
     BandEnd recolorBand(int band, int out, std::span<const ConversionRule> rules, std::vector<char>& bytes,
@@ -53,6 +57,7 @@ private:
 
     int m_fd = -1;
     Bmp24Rows m_rows;
+    std::int64_t m_fileBytes = 0;
     QString m_name;
 };
 

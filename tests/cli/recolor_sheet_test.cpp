@@ -58,16 +58,19 @@ struct SheetCase {
     int width;
     int height;
     QByteArray (*stored)(QByteArray encoded);
+    // Every byte outside the rows' pixels stays; a file whose last row is cut short cannot be
+    // patched so and comes back whole.
+    bool kept = true;
 };
 
-TEST(RecolorSheetTest, ASheetIsWrittenExactlyAsTheWholePictureWouldBe)
+TEST(RecolorSheetTest, ASheetKeepsEveryByteButThoseOfItsChangedPixels)
 {
     const auto same = [](QByteArray file) { return file; };
     const SheetCase cases[] = {
         {"rows without padding", 2048, 2048, same},
         {"padded rows and a short last band", 2049, 2050, same},
         {"rows behind a gap", 2048, 2048, withGapBeforeRows},
-        {"last row's padding missing", 2049, 2048, withoutLastPadding},
+        {"last row's padding missing", 2049, 2048, withoutLastPadding, false},
     };
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,7 +92,8 @@ TEST(RecolorSheetTest, ASheetIsWrittenExactlyAsTheWholePictureWouldBe)
         EXPECT_EQ(run.err, QStringLiteral("files recolored: 1, pixels changed: %1, files failed: 0\n").arg(changed));
         QFile output(dir.filePath("out/sheet.bmp"));
         ASSERT_TRUE(output.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(output.readAll() == encodeBmp24(pictureOf(c.width, c.height, swapped)));
+        const QByteArray recolored = encodeBmp24(pictureOf(c.width, c.height, swapped));
+        EXPECT_TRUE(output.readAll() == (c.kept ? c.stored(recolored) : recolored));
         EXPECT_EQ(entriesOf(dir.filePath("out")), QStringList{"sheet.bmp"});
     }
 }
