@@ -16,7 +16,8 @@ namespace tintora {
 
 namespace {
 
-const QColor GridColor(0, 0, 0, 70);
+// A grid pixel keeps this much of its color, out of 255.
+constexpr int GridKeep = 185;
 const QColor HoveredColor(255, 200, 0);
 const QColor LoadedColor(0, 160, 255);
 
@@ -168,19 +169,26 @@ QRect SheetCanvas::tileInViewport(TilePlace tile) const
     return QRect(pixels.topLeft() * m_zoom + pictureOrigin(), pixels.size() * m_zoom);
 }
 
-void SheetCanvas::drawGrid(QPainter& painter, QRect source) const
+// Shades the first pixel column and row of every tile in the frame itself: a painter's
+// translucent lines cost many times what the picture does.
+void SheetCanvas::shadeGrid(QImage& frame, QRect source) const
 {
-    painter.setPen(GridColor);
-    const QRect drawn(source.topLeft() * m_zoom + pictureOrigin(), source.size() * m_zoom);
-    const int firstColumn = (source.left() + TileSize - 1) / TileSize;
-    for (int x = firstColumn * TileSize; x <= source.right(); x += TileSize) {
-        const int at = x * m_zoom + pictureOrigin().x();
-        painter.drawLine(at, drawn.top(), at, drawn.bottom());
+    const auto shade = [](QRgb& pixel) {
+        pixel = qRgb(qRed(pixel) * GridKeep / 255, qGreen(pixel) * GridKeep / 255, qBlue(pixel) * GridKeep / 255);
+    };
+    const int firstColumn = (source.left() + TileSize - 1) / TileSize * TileSize;
+    for (int y = 0; y < frame.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
+        for (int x = firstColumn; x <= source.right(); x += TileSize) {
+            shade(line[(x - source.left()) * m_zoom]);
+        }
     }
-    const int firstRow = (source.top() + TileSize - 1) / TileSize;
-    for (int y = firstRow * TileSize; y <= source.bottom(); y += TileSize) {
-        const int at = y * m_zoom + pictureOrigin().y();
-        painter.drawLine(drawn.left(), at, drawn.right(), at);
+    const int firstRow = (source.top() + TileSize - 1) / TileSize * TileSize;
+    for (int y = firstRow; y <= source.bottom(); y += TileSize) {
+        auto* line = reinterpret_cast<QRgb*>(frame.scanLine((y - source.top()) * m_zoom));
+        for (int x = 0; x < frame.width(); ++x) {
+            shade(line[x]);
+        }
     }
 }
 
@@ -198,8 +206,8 @@ void SheetCanvas::paintEvent(QPaintEvent*)
         return;
     }
     renderInSight(source, m_frame);
+    shadeGrid(m_frame, source);
     painter.drawImage(drawn.topLeft(), m_frame);
-    drawGrid(painter, source);
     // A line two pixels wide inside the tile's edge, so neighbouring outlines never overlap.
     const auto outline = [&](TilePlace tile, const QColor& color) {
         painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));

@@ -67,7 +67,7 @@ private:
     QRect sourceInSight() const;
     void renderInSight(QRect source, QImage& image) const;
     QRect tileInViewport(TilePlace tile) const;
-    void drawGrid(QPainter& painter, QRect source) const;
+    void shadeGrid(QImage& frame, QRect source) const;
     void updateScrollBars();
     void setHovered(std::optional<TilePlace> tile);
 

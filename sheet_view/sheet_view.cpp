@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -216,6 +217,15 @@ void SheetView::showLoadedTile(const QString& name, TilePlace tile)
 void SheetView::showHovered(std::optional<TilePlace> tile)
 {
     m_lblTile->setText(tile ? placeText(*tile) : QString());
+}
+
+void SheetView::closeEvent(QCloseEvent* event)
+{
+    m_readWatch->stop();
+    m_canvas->setSheet(nullptr);
+    m_sheet.reset();
+    updateTitle();
+    QWidget::closeEvent(event);
 }
 
 void SheetView::dragEnterEvent(QDragEnterEvent* event)

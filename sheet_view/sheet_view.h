@@ -60,6 +60,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A closed view lets go of its picture; the next command reads it again.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();

@@ -168,11 +168,21 @@ TEST_F(SheetViewTest, ChooseTileShowsTheLastLoadsWholePictureAndAClickLoadsATile
     EXPECT_EQ(canvas()->loadedTile(), (TilePlace{3, 2}));
 
     // Away from it, the loaded tile keeps its outline inside its edge.
+    ASSERT_EQ(view()->lblZoom()->text(), QStringLiteral("100%"));
     hover(viewportPointOf(QPoint(10, 10)));
     EXPECT_EQ(view()->lblTile()->text(), QStringLiteral("column 0, row 0"));
     const QImage drawn = canvas()->viewport()->grab().toImage();
     EXPECT_EQ(QColor(drawn.pixel(viewportPointOf(QPoint(96 + 16, 64)) + QPoint(0, 1))), QColor(0, 160, 255));
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+
+    // Closed, the view lets its picture go; the command opens it again, the loaded tile outlined.
+    closeThroughFrame(*view());
+    EXPECT_TRUE(view()->pictureName().isEmpty());
+    EXPECT_EQ(canvas()->sheet(), nullptr);
+    open(m_window->mnuChooseTile());
+    EXPECT_EQ(view()->pictureName(), QStringLiteral("sheet.png"));
+    EXPECT_EQ(canvas()->loadedTile(), (TilePlace{3, 2}));
+    EXPECT_EQ(mismatchesInSight(m_sheet), 0);
 }
 
 TEST_F(SheetViewTest, ATileRunningPastTheEdgeLoadsAsTheCommandLineLoadsIt)
