@@ -86,9 +86,10 @@ struct Bmp24Rows {
     std::int64_t rowBytes = 0;  // padding included
 };
 
-// The rows of the file whose first bytes are `head`, when it is such a BMP, within the size
-// limit, with every row's bytes within `fileSize`; nothing for any other file.
-std::optional<Bmp24Rows> bmp24RowsOf(QByteArrayView head, std::int64_t fileSize);
+// The rows of the file whose first bytes are `head`, when it is such a BMP of at most
+// `maxPixels` pixels, with every row's bytes within `fileSize`; nothing for any other file.
+std::optional<Bmp24Rows> bmp24RowsOf(QByteArrayView head, std::int64_t fileSize,
+                                     std::int64_t maxPixels = maxPicturePixels());
 
 // How a BMP file stores its pixels, for changing only the bytes of the colors that change.
 enum class BmpPixelKind {

@@ -5,7 +5,7 @@
 
 namespace tintora {
 
-std::optional<Bmp24Rows> bmp24RowsOf(QByteArrayView head, std::int64_t fileSize)
+std::optional<Bmp24Rows> bmp24RowsOf(QByteArrayView head, std::int64_t fileSize, std::int64_t maxPixels)
 {
     if (!looksLikeBmp(head) || head.size() > fileSize) {
         return std::nullopt;
@@ -20,7 +20,7 @@ std::optional<Bmp24Rows> bmp24RowsOf(QByteArrayView head, std::int64_t fileSize)
     }
     const std::int64_t rowBytes = bmp::rowStride(header.width, header.bitCount);
     // Every row whole, the last one's padding too, so no band ever reads past the end.
-    if (std::int64_t{header.width} * header.height > maxPicturePixels()
+    if (std::int64_t{header.width} * header.height > maxPixels
         || header.pixelOffset + rowBytes * header.height > fileSize) {
         return std::nullopt;
     }

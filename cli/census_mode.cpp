@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/picture_colors.h"
+#include "cli/sheet_stream.h"
 #include "engine/census.h"
 #include "engine/palette.h"
 #include "pictures/picture_file.h"
@@ -12,7 +13,10 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <cstdio>
 
 namespace tintora {
@@ -101,24 +105,22 @@ QByteArray tileCensusText(const QImage& stored)
     return text;
 }
 
-QByteArray fullCensusText(const QImage& picture)
+QByteArray fullCensusText(const std::vector<CensusRow>& rows, qint64 transparent)
 {
-    const PictureColors colors = visiblePictureColors(picture);
-    const std::vector<CensusRow> rows = countEveryColor(colors.visible);
     QByteArray text;
     text.reserve(static_cast<qsizetype>(rows.size()) * 20 + 64);
+    qint64 visible = 0;
     for (const CensusRow& row : rows) {
         appendRow(text, row);
+        visible += row.pixelCount;
     }
-    appendEnd(text, 0, colors.transparent, static_cast<qint64>(colors.visible.size()) + colors.transparent);
+    appendEnd(text, 0, transparent, visible + transparent);
     return text;
 }
 
 // The colors of the rows, in their order, as a palette file; a GIMP palette is named after the picture.
-QByteArray paletteText(const QImage& picture, const CensusRequest& request, const QString& name)
+QByteArray paletteText(const std::vector<CensusRow>& rows, const CensusRequest& request, const QString& name)
 {
-    const std::vector<CensusRow> rows =
-        request.allColors ? countEveryColor(visiblePictureColors(picture).visible) : tileRows(picture).rows;
     Palette colors;
     colors.reserve(rows.size());
     for (const CensusRow& row : rows) {
@@ -130,12 +132,59 @@ QByteArray paletteText(const QImage& picture, const CensusRequest& request, cons
     return QByteArray::fromStdString(text);
 }
 
+// The text of every color counted, as rows or as a palette.
+QByteArray everyColorText(const std::vector<CensusRow>& rows, qint64 transparent, const CensusRequest& request,
+                          const QString& name)
+{
+    return request.format != CensusFormat::Rows ? paletteText(rows, request, name) : fullCensusText(rows, transparent);
+}
+
 QByteArray censusText(const QImage& picture, const CensusRequest& request, const QString& name)
 {
-    if (request.format != CensusFormat::Rows) {
-        return paletteText(picture, request, name);
+    if (request.allColors) {
+        const PictureColors colors = visiblePictureColors(picture);
+        return everyColorText(countEveryColor(colors.visible), colors.transparent, request, name);
     }
-    return request.allColors ? fullCensusText(picture) : tileCensusText(picture);
+    return request.format != CensusFormat::Rows ? paletteText(tileRows(picture).rows, request, name)
+                                                : tileCensusText(picture);
+}
+
+// Every color of a sheet too big to be read whole, counted a band of rows at a time. Nothing
+// when the file is no such sheet.
+struct SheetCount {
+    std::vector<CensusRow> rows;
+    qint64 transparent = 0;
+};
+using SheetCountLoad = Result<SheetCount, PictureFault>;
+
+std::optional<SheetCountLoad> countSheet(const QString& name)
+{
+    std::optional<SheetFile> opened = SheetFile::open(name, SheetStreaming::BeyondWholeRead);
+    if (!opened) {
+        return std::nullopt;
+    }
+    // Shared with the read, which may outlive this call once it was given up.
+    auto sheet = std::make_shared<SheetFile>(std::move(*opened));
+    return TimedRead<SheetCountLoad>(name, [name, sheet]() -> SheetCountLoad {
+               EveryColorTally tally;
+               if (!sheet->countColors(tally, ReadWatch::current())) {
+                   return PictureFault{PictureFaultKind::ReadFailed, name, QString::fromLocal8Bit(std::strerror(errno))};
+               }
+               return SheetCount{tally.rows(), 0};
+           })
+        .wait();
+}
+
+// Several files are told apart as head(1) does it.
+void printCensus(const CensusRequest& request, const QString& name, const QByteArray& census, bool& first)
+{
+    QByteArray text;
+    if (request.files.size() > 1) {
+        text = (first ? QByteArray() : QByteArray("\n")) + "==> " + terminalBytes(name) + " <==\n";
+    }
+    first = false;
+    text += census;
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
 }
 
 }  // namespace
@@ -146,6 +195,15 @@ int runCensus(const CensusRequest& request)
     bool anyFailed = false;
     bool first = true;
     for (const QString& name : request.files) {
+        if (std::optional<SheetCountLoad> sheet = request.allColors ? countSheet(name) : std::nullopt) {
+            if (!*sheet) {
+                console.error(loadFaultText(sheet->fault()));
+                anyFailed = true;
+                continue;
+            }
+            printCensus(request, name, everyColorText((*sheet)->rows, (*sheet)->transparent, request, name), first);
+            continue;
+        }
         // The rows need only the top-left tile, which a big picture gives far sooner than all of it.
         // Alpha kept: a pixel with alpha 0 is counted apart.
         const StoredLoad load = TimedRead<StoredLoad>(name, [name, all = request.allColors, tile = request.tile] {
@@ -156,14 +214,7 @@ int runCensus(const CensusRequest& request)
             anyFailed = true;
             continue;
         }
-        QByteArray text;
-        // Several files are told apart as head(1) does it.
-        if (request.files.size() > 1) {
-            text = (first ? QByteArray() : QByteArray("\n")) + "==> " + terminalBytes(name) + " <==\n";
-        }
-        first = false;
-        text += censusText(recolorablePicture(load->picture), request, name);
-        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+        printCensus(request, name, censusText(recolorablePicture(load->picture), request, name), first);
     }
     std::fflush(stdout);
     return anyFailed ? 1 : 0;

@@ -182,11 +182,12 @@ bool RecolorRun::takeFile(int id, ReadWatch& watch)
 {
     watch.startRead(id);
     const QString& name = m_request.files[id];
-    // A big sheet written elsewhere goes straight from file to file; in place, an unchanged
-    // picture must stay untouched, which is known only once it was read whole, and a verified
-    // one is compared whole.
-    if (!m_request.dryRun && !m_request.inPlace && !m_request.verify) {
-        if (const std::optional<SheetFile> sheet = SheetFile::open(name)) {
+    // A big sheet goes straight from file to file. In place, the bytes outside its pixels are
+    // kept by the ordinary way, so only a sheet beyond its bounds is streamed there. A verified
+    // sheet is compared whole, so one beyond those bounds is refused as before.
+    if (!m_request.dryRun && !m_request.verify) {
+        const SheetStreaming when = m_request.inPlace ? SheetStreaming::BeyondWholeRead : SheetStreaming::WhenWorthIt;
+        if (const std::optional<SheetFile> sheet = SheetFile::open(name, when)) {
             return recolorSheet(id, *sheet, watch);
         }
     }
@@ -329,6 +330,7 @@ bool RecolorRun::recolorSheet(int id, const SheetFile& sheet, ReadWatch& watch)
         return watch.endRead();
     }
     std::optional<bool> kept;  // set once the read has ended
+    bool unchanged = false;    // in place, a sheet the rules do not touch is not replaced
     const PictureSave staged = m_writer.stage(id, *target, sheet.outputBytes(), [&](int fd) -> WriteResult {
         const Result<std::int64_t, PictureFault> changed = sheet.recolorInto(fd, target->name, m_rules, watch);
         m_changedOf[id] = changed.valueOr(0);
@@ -339,12 +341,16 @@ bool RecolorRun::recolorSheet(int id, const SheetFile& sheet, ReadWatch& watch)
         if (!changed) {
             return changed.fault();
         }
-        return {};
+        unchanged = m_request.inPlace && *changed == 0;
+        // A fault drops the staged file.
+        return unchanged ? WriteResult(PictureFault{PictureFaultKind::NotAsExpected, target->name, {}}) : WriteResult();
     });
     if (!kept) {
         kept = watch.endRead();
     }
-    if (!staged && *kept) {
+    if (unchanged) {
+        ++m_recolored;
+    } else if (!staged && *kept) {
         // The sheet's own read may have failed as well as the write.
         fail(id, staged.fault().kind == PictureFaultKind::ReadFailed ? loadFaultText(staged.fault())
                                                                      : saveFaultText(staged.fault()));

@@ -1,8 +1,10 @@
 #include "cli/sheet_stream.h"
 
+#include "engine/census.h"
 #include "engine/worker_pool.h"
 #include "pictures/picture_file.h"
 #include "pictures/timed_read.h"
+#include "pictures/sheet_bounds.h"
 
 #include <QFile>
 
@@ -81,7 +83,7 @@ std::int64_t recolorRow(char* stored, std::span<ColorValue> row, std::span<const
 
 }  // namespace
 
-std::optional<SheetFile> SheetFile::open(const QString& name)
+std::optional<SheetFile> SheetFile::open(const QString& name, SheetStreaming when)
 {
     // Without blocking, as the ordinary reader opens: the name may be a pipe.
     const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -91,13 +93,16 @@ std::optional<SheetFile> SheetFile::open(const QString& name)
     struct stat st {};
     QByteArray head(HeadBytes, Qt::Uninitialized);
     std::optional<Bmp24Rows> rows;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxPictureFileBytes) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         head.truncate(std::min<std::int64_t>(HeadBytes, st.st_size));
         if (readAt(fd, head.data(), head.size(), 0)) {
-            rows = bmp24RowsOf(head, st.st_size);
+            rows = bmp24RowsOf(head, st.st_size, MaxSheetPixels);
         }
     }
-    if (!rows || std::int64_t{rows->width} * rows->height < StreamedPixels) {
+    const std::int64_t pixels = rows ? std::int64_t{rows->width} * rows->height : 0;
+    const bool streamed = when == SheetStreaming::WhenWorthIt ? pixels >= StreamedPixels || beyondWholeRead(pixels, st.st_size)
+                                                              : beyondWholeRead(pixels, st.st_size);
+    if (!rows || !streamed) {
         ::close(fd);
         return std::nullopt;
     }
@@ -142,7 +147,7 @@ SheetFile::BandEnd SheetFile::copyAllButRows(int out) const
 // The written rows lie where the stored ones do.
 SheetFile::BandEnd SheetFile::recolorBand(int band, int out, std::span<const ConversionRule> rules,
                                           std::vector<char>& bytes, std::vector<ColorValue>& row,
-                                          std::int64_t& changed) const
+                                          std::int64_t& changed, const ReadWatch& read) const
 {
     const int firstRow = band * BandRows;
     const int rows = std::min(BandRows, m_rows.height - firstRow);
@@ -158,6 +163,7 @@ SheetFile::BandEnd SheetFile::recolorBand(int band, int out, std::span<const Con
     if (!writeAt(out, bytes.data(), size, written)) {
         return BandEnd::WriteFailed;
     }
+    read.progressed();
     ::sync_file_range(out, written, size, SYNC_FILE_RANGE_WRITE);
     return BandEnd::Done;
 }
@@ -185,7 +191,7 @@ Result<std::int64_t, PictureFault> SheetFile::recolorInto(int out, const QString
             int none = 0;
             if (read.givenUp()) {
                 error.compare_exchange_strong(none, ECANCELED);
-            } else if (const BandEnd end = recolorBand(b, out, rules, bytes, row, mine); end != BandEnd::Done) {
+            } else if (const BandEnd end = recolorBand(b, out, rules, bytes, row, mine, read); end != BandEnd::Done) {
                 if (error.compare_exchange_strong(none, errno != 0 ? errno : EIO)) {
                     failedSide = end;
                 }
@@ -203,6 +209,34 @@ Result<std::int64_t, PictureFault> SheetFile::recolorInto(int out, const QString
                    : PictureFault{PictureFaultKind::WriteFailed, outName, systemReason(error.load())};
     }
     return changed.load();
+}
+
+bool SheetFile::countColors(EveryColorTally& tally, const ReadWatch* read) const
+{
+    std::vector<char> bytes(static_cast<std::size_t>(m_rows.rowBytes) * BandRows);
+    std::vector<ColorValue> colors(static_cast<std::size_t>(m_rows.width) * BandRows);
+    for (int firstRow = 0; firstRow < m_rows.height; firstRow += BandRows) {
+        if (read != nullptr && read->givenUp()) {
+            errno = ECANCELED;
+            return false;
+        }
+        const int rows = std::min(BandRows, m_rows.height - firstRow);
+        if (!readAt(m_fd, bytes.data(), m_rows.rowBytes * rows, m_rows.pixelOffset + m_rows.rowBytes * firstRow)) {
+            return false;
+        }
+        std::size_t n = 0;
+        for (int r = 0; r < rows; ++r) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + m_rows.rowBytes * r);
+            for (int x = 0; x < m_rows.width; ++x, p += 3) {
+                colors[n++] = static_cast<ColorValue>(p[2] | (p[1] << 8) | (p[0] << 16));
+            }
+        }
+        tally.add(std::span(colors).first(n));
+        if (read != nullptr) {
+            read->progressed();
+        }
+    }
+    return true;
 }
 
 }  // namespace tintora

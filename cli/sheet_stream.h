@@ -19,13 +19,21 @@
 
 namespace tintora {
 
+// When a sheet is streamed rather than read whole.
+enum class SheetStreaming {
+    WhenWorthIt,         // from a size where streaming is quicker
+    BeyondWholeRead,     // only when it is beyond the bounds of a picture read whole
+};
+
+class EveryColorTally;
+
 // An open input file whose rows can be streamed.
 class SheetFile {
 public:
-    // The file when it is a regular file within the size limits, a BMP of that kind and big
-    // enough to be worth it; nothing otherwise (then it takes the ordinary way, with its checks
-    // and its reasons for a refusal).
-    static std::optional<SheetFile> open(const QString& name);
+    // The file when it is a regular file, a BMP of that kind within MaxSheetPixels and big
+    // enough for `when`; nothing otherwise (then it takes the ordinary way, with its checks and
+    // its reasons for a refusal).
+    static std::optional<SheetFile> open(const QString& name, SheetStreaming when = SheetStreaming::WhenWorthIt);
 
     SheetFile(SheetFile&& other) noexcept;
     SheetFile& operator=(SheetFile&&) = delete;
@@ -36,11 +44,15 @@ public:
 
     // Writes the whole recolored BMP file into `out`, the file saved as `outName`, on the worker
     // pool's threads, each band sent on to the disk at once. Its rows are read meanwhile, so the
-    // work stops as soon as `read` is given up. Returns the pixels changed, or why not: a fault
+    // work stops as soon as `read` is given up; each band read counts as its progress. Returns the pixels changed, or why not: a fault
     // of the sheet when it could not be read or was given up, of `outName` when it could not be
     // written.
     Result<std::int64_t, PictureFault> recolorInto(int out, const QString& outName, std::span<const ConversionRule> rules,
                                                    const ReadWatch& read) const;
+
+    // Adds the color of every pixel to `tally`, a band at a time, each band progress of `read`.
+    // False with errno set when a read failed, ECANCELED once `read` was given up.
+    bool countColors(EveryColorTally& tally, const ReadWatch* read) const;
 
 private:
     enum class BandEnd { Done, ReadFailed, WriteFailed };
@@ -53,7 +65,7 @@ private:
 
     // Done, or the side that failed with errno set.
     BandEnd recolorBand(int band, int out, std::span<const ConversionRule> rules, std::vector<char>& bytes,
-                        std::vector<ColorValue>& row, std::int64_t& changed) const;
+                        std::vector<ColorValue>& row, std::int64_t& changed, const ReadWatch& read) const;
 
     int m_fd = -1;
     Bmp24Rows m_rows;

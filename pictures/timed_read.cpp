@@ -98,6 +98,14 @@ Clock::time_point ReadWatch::readStart() const
     return m_start;
 }
 
+void ReadWatch::progressed() const
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_phase == Phase::Reading) {
+        m_start = Clock::now();
+    }
+}
+
 const ReadWatch* ReadWatch::current()
 {
     return t_current;

@@ -53,8 +53,11 @@ public:
 
     // Whether the read in progress, or the work on it, has been given up and not yet left.
     bool givenUp() const;
-    // When the read in progress started.
+    // When the read in progress started, or last made progress.
     std::chrono::steady_clock::time_point readStart() const;
+    // On the reading side: a band of a big picture was read, so its limit starts again. A sheet
+    // that keeps coming is never given up; one that stalls for the limit is.
+    void progressed() const;
 
     // The watch of the read in progress on this thread, or null.
     static const ReadWatch* current();
@@ -67,7 +70,7 @@ private:
     mutable std::mutex m_mutex;
     Phase m_phase = Phase::Idle;
     int m_file = -1;
-    std::chrono::steady_clock::time_point m_start;
+    mutable std::chrono::steady_clock::time_point m_start;  // moved on by progressed()
 };
 
 // Whether the read in progress on this thread has been given up. Decoders check it between
@@ -118,9 +121,15 @@ public:
         {
             std::unique_lock lock(h.mutex);
             h.changed.wait(lock, [&] { return h.started || h.result; });
-            const auto deadline = h.watch.readStart() + pictureReadTimeLimit();
-            if (h.changed.wait_until(lock, deadline, [&] { return h.result.has_value(); })) {
-                return std::move(*h.result);
+            // A read that made progress meanwhile has its deadline moved on.
+            for (auto deadline = h.watch.readStart() + pictureReadTimeLimit();;
+                 deadline = h.watch.readStart() + pictureReadTimeLimit()) {
+                if (h.changed.wait_until(lock, deadline, [&] { return h.result.has_value(); })) {
+                    return std::move(*h.result);
+                }
+                if (h.watch.readStart() + pictureReadTimeLimit() <= std::chrono::steady_clock::now()) {
+                    break;
+                }
             }
         }
         return takeOrGiveUp();

@@ -60,6 +60,37 @@ TEST(TimedRead, GivesTheReadsResultOrGivesUpAfterTheLimit)
     EXPECT_FALSE(givenUpReadsRunning());
 }
 
+// A read that reports progress (a band of a big sheet) gets the limit again from each band:
+// one that keeps coming runs past the limit many times over, one that stalls is given up.
+TEST(TimedRead, AReadThatKeepsProgressingIsNotGivenUp)
+{
+    const TimeLimitGuard limit(60ms);
+    const PictureLoad steady = TimedRead<PictureLoad>("steady.png", [] {
+        for (int band = 0; band < 20; ++band) {
+            std::this_thread::sleep_for(15ms);
+            ReadWatch::current()->progressed();
+        }
+        return PictureLoad(QImage(1, 1, QImage::Format_RGB32));
+    }).wait();
+    EXPECT_TRUE(steady);
+
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    const PictureLoad stalled = TimedRead<PictureLoad>("stalled.png", [release] {
+        ReadWatch::current()->progressed();
+        while (!*release) {
+            std::this_thread::sleep_for(1ms);
+        }
+        return PictureLoad(QImage(1, 1, QImage::Format_RGB32));
+    }).wait();
+    ASSERT_FALSE(stalled);
+    EXPECT_EQ(stalled.fault().kind, PictureFaultKind::TooSlow);
+    *release = true;
+    for (int i = 0; i < 5000 && givenUpReadsRunning(); ++i) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_FALSE(givenUpReadsRunning());
+}
+
 // A decoder that finishes after its read was given up gives no picture.
 TEST(TimedRead, AReadGivenUpGivesNoPicture)
 {

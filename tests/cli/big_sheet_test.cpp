@@ -1,0 +1,122 @@
+// Sheets beyond the bounds of a picture read whole (the window's bounds, lowered here through
+// Qt's allocation limit so that small files stand for big ones) are recolored and counted a
+// band of rows at a time, with the same results the whole picture gives.
+
+#include "bmp/bmp.h"
+#include "tintora_process.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tintora::test {
+namespace {
+
+const ColorValue A = makeColor(170, 60, 40);
+const ColorValue B = makeColor(200, 190, 170);
+const ColorValue C = makeColor(60, 90, 150);
+
+const QByteArray Swap = "tintora-recipe 1\n170,60,40 -> 200,190,170\n200,190,170 -> 170,60,40\n";
+const QByteArray NoneThere = "tintora-recipe 1\n9,9,9 -> 1,1,1\n";
+
+// 700 x 600 pixels: more than the 256 Ki pixels a picture read whole may have under a 1 MiB
+// allocation limit, so only the band-by-band way can take them.
+constexpr int Width = 701;
+constexpr int Height = 600;
+
+ColorValue stripes(int x, int y)
+{
+    const ColorValue colors[] = {A, B, C};
+    return colors[(x / 3 + y) % 3];
+}
+
+ColorValue swapped(int x, int y)
+{
+    const ColorValue before = stripes(x, y);
+    return before == A ? B : before == B ? A : before;
+}
+
+QProcessEnvironment smallBounds()
+{
+    QProcessEnvironment env = displaylessEnvironment();
+    env.insert("QT_IMAGEIO_MAXALLOC", "1");
+    return env;
+}
+
+QByteArray bytesOf(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class BigSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeText(m_dir.filePath("swap.txt"), Swap);
+        writeText(m_dir.filePath("none.txt"), NoneThere);
+        writeText(m_dir.filePath("sheet.bmp"), encodeBmp24(pictureOf(Width, Height, stripes)));
+    }
+
+    ProcessRun run(const QStringList& arguments) { return runTintora(arguments, m_dir.path(), smallBounds()); }
+    QString path(const char* name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(BigSheetTest, TheWindowsBoundsRefuseTheSheetAsBefore)
+{
+    const ProcessRun census = run({"census", "sheet.bmp"});
+    EXPECT_EQ(census.exitCode, 1);
+    EXPECT_TRUE(census.err.contains("too large")) << census.err.toStdString();
+}
+
+TEST_F(BigSheetTest, ABmpSheetIsRecoloredElsewhereAndInPlace)
+{
+    const QByteArray expected = encodeBmp24(pictureOf(Width, Height, swapped));
+    const ProcessRun elsewhere = run({"recolor", "swap.txt", "sheet.bmp", "-o", "out"});
+    ASSERT_EQ(elsewhere.exitCode, 0) << elsewhere.err.toStdString();
+    EXPECT_TRUE(bytesOf(path("out/sheet.bmp")) == expected);
+
+    const ProcessRun inPlace = run({"recolor", "swap.txt", "sheet.bmp", "--in-place"});
+    ASSERT_EQ(inPlace.exitCode, 0) << inPlace.err.toStdString();
+    std::int64_t changed = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            changed += stripes(x, y) != C;
+        }
+    }
+    EXPECT_EQ(inPlace.err, QStringLiteral("files recolored: 1, pixels changed: %1, files failed: 0\n").arg(changed));
+    EXPECT_TRUE(bytesOf(path("sheet.bmp")) == expected);
+    EXPECT_EQ(entriesOf(m_dir.path()), (QStringList{"none.txt", "out", "sheet.bmp", "swap.txt"}));
+}
+
+TEST_F(BigSheetTest, InPlaceASheetTheRulesDoNotTouchStaysTheFileItWas)
+{
+    const QByteArray before = bytesOf(path("sheet.bmp"));
+    const QDateTime modified = QFileInfo(path("sheet.bmp")).lastModified();
+    const ProcessRun inPlace = run({"recolor", "none.txt", "sheet.bmp", "--in-place"});
+    ASSERT_EQ(inPlace.exitCode, 0) << inPlace.err.toStdString();
+    EXPECT_EQ(inPlace.err, "files recolored: 1, pixels changed: 0, files failed: 0\n");
+    EXPECT_TRUE(bytesOf(path("sheet.bmp")) == before);
+    EXPECT_EQ(QFileInfo(path("sheet.bmp")).lastModified(), modified);
+    EXPECT_EQ(entriesOf(m_dir.path()), (QStringList{"none.txt", "sheet.bmp", "swap.txt"}));
+}
+
+TEST_F(BigSheetTest, EveryColorOfASheetIsCountedAsThePictureReadWholeIsCounted)
+{
+    const ProcessRun whole = runTintora({"census", "sheet.bmp", "--all"}, m_dir.path());
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    for (const QStringList& extra : {QStringList{}, QStringList{"--format", "hex"}}) {
+        const ProcessRun wholeRun = runTintora(QStringList{"census", "sheet.bmp", "--all"} + extra, m_dir.path());
+        const ProcessRun banded = run(QStringList{"census", "sheet.bmp", "--all"} + extra);
+        ASSERT_EQ(banded.exitCode, 0) << banded.err.toStdString();
+        EXPECT_EQ(banded.out, wholeRun.out);
+    }
+    EXPECT_TRUE(whole.out.endsWith(QStringLiteral("0\tOther Colors\n%1\tTOTAL\n").arg(Width * Height)));
+}
+
+}  // namespace
+}  // namespace tintora::test
