@@ -14,9 +14,11 @@ int& wantedThreads()
     return threads;
 }
 
-int coreCount()
+// One thread per core, and at least two: a long task (a sheet's rows coming in) then never
+// holds up a picture read behind it.
+int defaultThreads()
 {
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
 }
 
 // What a forEach shares with the pool threads that help it. Shared, because a helper may only
@@ -120,7 +122,7 @@ void WorkerPool::serve()
 WorkerPool& workerPool()
 {
     // Never destroyed: a read given up may still hold one of its threads when the process ends.
-    static WorkerPool* const pool = new WorkerPool(wantedThreads() > 0 ? wantedThreads() : coreCount());
+    static WorkerPool* const pool = new WorkerPool(wantedThreads() > 0 ? wantedThreads() : defaultThreads());
     return *pool;
 }
 

@@ -51,7 +51,8 @@ private:
     std::string m_shortfall;
 };
 
-// The process's pool, started on first use with the threads set below, or one per core.
+// The process's pool, started on first use with the threads set below, or one per core (two at
+// least).
 WorkerPool& workerPool();
 
 // Sets how many threads the process's pool starts; only before its first use (the --jobs of a

@@ -1,5 +1,6 @@
 #include "pictures/sheet_picture.h"
 
+#include "engine/worker_pool.h"
 #include "pictures/file_bytes.h"
 #include "pictures/picture_file.h"
 #include "pictures/png_top_left.h"
@@ -105,7 +106,12 @@ SheetRead::Start SheetRead::start(const QString& name)
         return tooLarge(name, *size);
     }
     sheet->m_bits = sheet->m_picture.bits();
-    sheet->m_thread = std::thread([raw = sheet.get()] { raw->decodePngRows(); });
+    if (workerPool().threads() == 0) {
+        sheet->decodePngRows();
+        return sheet;
+    }
+    sheet->m_decoding = true;
+    workerPool().post([raw = sheet.get()] { raw->decodePngRows(); });
     return sheet;
 }
 
@@ -154,20 +160,19 @@ void SheetRead::decodePngRows()
 
 void SheetRead::finish(std::optional<PictureFault> why)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_finished = true;
-        m_fault = std::move(why);
-    }
+    const std::lock_guard lock(m_mutex);
+    m_finished = true;
+    m_decoding = false;
+    m_fault = std::move(why);
+    // Under the lock: once it is released, the destructor may take the object away.
     m_changed.notify_all();
 }
 
 SheetRead::~SheetRead()
 {
     m_stop = true;
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_decoding; });
 }
 
 bool SheetRead::waitForRows(int rows, std::chrono::milliseconds limit) const

@@ -1,6 +1,6 @@
 #pragma once
 // A whole picture for the sheet view, with bounds of its own far above the tile loader's. A PNG's
-// rows come in on a thread of their own, so that the top of a big sheet shows at once.
+// rows come in on a worker thread, so that the top of a big sheet shows at once.
 
 #include "engine/result.h"
 #include "pictures/file_bytes.h"
@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace tintora {
 
@@ -31,7 +30,7 @@ public:
     using Start = Result<std::shared_ptr<SheetRead>, PictureFault>;
 
     // Makes the checks of any load and of the sheet's bounds, then reads: a PNG stored row after
-    // row goes on decoding on a thread, any other picture is decoded before this returns.
+    // row goes on decoding on the worker pool, any other picture is decoded before this returns.
     static Start start(const QString& name);
 
     // Stops a decode still running and waits for it.
@@ -66,8 +65,8 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     bool m_finished = false;
+    bool m_decoding = false;  // while a pool thread may still touch this
     std::optional<PictureFault> m_fault;
-    std::thread m_thread;
 };
 
 }  // namespace tintora
