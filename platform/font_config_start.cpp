@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include <malloc.h>
 
@@ -23,7 +24,13 @@ FontConfigStart::FontConfigStart()
     // The thread allocates from the main heap, where the configuration stays for the whole
     // run; an arena of its own would keep about 100 kB more resident.
     mallopt(M_ARENA_MAX, 1);
-    m_thread = std::thread([] { FcInit(); });
+    try {
+        m_thread = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the configuration loads here instead, only later than it might.
+        mallopt(M_ARENA_MAX, defaultArenaLimit());
+        FcInit();
+    }
 }
 
 FontConfigStart::~FontConfigStart()
