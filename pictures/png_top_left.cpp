@@ -98,19 +98,26 @@ bool readRows(png_structp png, const PngLayout* layout, png_uint_32 lastRow, uns
 }
 
 // Reads rows [first, end) of the last pass, after every earlier pass; each row is complete
-// once the last pass has been through it.
-bool readPassRows(png_structp png, const PngLayout* layout, int pass, png_uint_32 first, png_uint_32 end,
-                  unsigned char* rows, std::size_t stride)
+// once the last pass has been through it. Its own function, so that no variable the loops change
+// lives in the frame that setjmp marks.
+[[gnu::noinline]] void readPasses(png_structp png, const PngLayout* layout, int firstPass, png_uint_32 first,
+                                  png_uint_32 end, unsigned char* rows, std::size_t stride)
 {
-    if (setjmp(png_jmpbuf(png))) {
-        return false;
-    }
-    for (; pass < layout->passes; ++pass) {
+    for (int pass = firstPass; pass < layout->passes; ++pass) {
         const bool last = pass == layout->passes - 1;
         for (png_uint_32 y = last ? first : 0; y < (last ? end : layout->height); ++y) {
             png_read_row(png, rows + y * stride, nullptr);
         }
     }
+}
+
+bool readPassRows(png_structp png, const PngLayout* layout, int firstPass, png_uint_32 first, png_uint_32 end,
+                  unsigned char* rows, std::size_t stride)
+{
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    readPasses(png, layout, firstPass, first, end, rows, stride);
     return true;
 }
 
