@@ -352,8 +352,9 @@ bool RecolorRun::recolorSheet(int id, const SheetFile& sheet, ReadWatch& watch)
         ++m_recolored;
     } else if (!staged && *kept) {
         // The sheet's own read may have failed as well as the write.
-        fail(id, staged.fault().kind == PictureFaultKind::ReadFailed ? loadFaultText(staged.fault())
-                                                                     : saveFaultText(staged.fault()));
+        const PictureFaultKind kind = staged.fault().kind;
+        const bool inputs = kind == PictureFaultKind::ReadFailed || kind == PictureFaultKind::ChangedWhileRead;
+        fail(id, inputs ? loadFaultText(staged.fault()) : saveFaultText(staged.fault()));
     }
     return *kept;
 }

@@ -2,11 +2,13 @@
 
 #include "engine/census.h"
 #include "engine/worker_pool.h"
+#include "pictures/file_status.h"
 #include "pictures/picture_file.h"
 #include "pictures/timed_read.h"
 #include "pictures/sheet_bounds.h"
 
 #include <QFile>
+#include <QHashFunctions>
 
 #include <algorithm>
 #include <atomic>
@@ -102,16 +104,17 @@ std::optional<SheetFile> SheetFile::open(const QString& name, SheetStreaming whe
     const std::int64_t pixels = rows ? std::int64_t{rows->width} * rows->height : 0;
     const bool streamed = when == SheetStreaming::WhenWorthIt ? pixels >= StreamedPixels || beyondWholeRead(pixels, st.st_size)
                                                               : beyondWholeRead(pixels, st.st_size);
-    if (!rows || !streamed) {
+    const std::optional<FileVersion> version = rows && streamed ? fileVersion(fd) : std::nullopt;
+    if (!version) {
         ::close(fd);
         return std::nullopt;
     }
-    return SheetFile(fd, *rows, st.st_size, name);
+    return SheetFile(fd, *rows, *version, name);
 }
 
 SheetFile::SheetFile(SheetFile&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_rows(other.m_rows), m_fileBytes(other.m_fileBytes),
-      m_name(std::move(other.m_name))
+      m_version(other.m_version), m_name(std::move(other.m_name))
 {
 }
 
@@ -147,7 +150,8 @@ SheetFile::BandEnd SheetFile::copyAllButRows(int out) const
 // The written rows lie where the stored ones do.
 SheetFile::BandEnd SheetFile::recolorBand(int band, int out, std::span<const ConversionRule> rules,
                                           std::vector<char>& bytes, std::vector<ColorValue>& row,
-                                          std::int64_t& changed, const ReadWatch& read) const
+                                          std::int64_t& changed, const ReadWatch& read,
+                                          std::vector<std::size_t>& hashes) const
 {
     const int firstRow = band * BandRows;
     const int rows = std::min(BandRows, m_rows.height - firstRow);
@@ -156,6 +160,9 @@ SheetFile::BandEnd SheetFile::recolorBand(int band, int out, std::span<const Con
     const std::int64_t written = m_rows.pixelOffset + at;
     if (!readAt(m_fd, bytes.data(), size, m_rows.pixelOffset + at)) {
         return BandEnd::ReadFailed;
+    }
+    if (!hashes.empty()) {
+        hashes[static_cast<std::size_t>(band)] = qHashBits(bytes.data(), static_cast<std::size_t>(size));
     }
     for (int r = 0; r < rows; ++r) {
         changed += recolorRow(bytes.data() + m_rows.rowBytes * r, row, rules);
@@ -183,6 +190,10 @@ Result<std::int64_t, PictureFault> SheetFile::recolorInto(int out, const QString
     std::atomic<std::int64_t> changed{0};
     std::atomic<int> error{0};
     std::atomic<BandEnd> failedSide{BandEnd::Done};
+    // A sheet changed a moment ago may still be being written, with no new time to show for it
+    // later: its bands are read a second time at the end, and must not have changed.
+    const bool lately = changedLately(m_version);
+    std::vector<std::size_t> hashes(lately ? static_cast<std::size_t>(bands) : 0);
     const auto work = [&](int) {
         std::vector<char> bytes(static_cast<std::size_t>(m_rows.rowBytes) * BandRows);
         std::vector<ColorValue> row(static_cast<std::size_t>(m_rows.width));
@@ -191,7 +202,8 @@ Result<std::int64_t, PictureFault> SheetFile::recolorInto(int out, const QString
             int none = 0;
             if (read.givenUp()) {
                 error.compare_exchange_strong(none, ECANCELED);
-            } else if (const BandEnd end = recolorBand(b, out, rules, bytes, row, mine, read); end != BandEnd::Done) {
+            } else if (const BandEnd end = recolorBand(b, out, rules, bytes, row, mine, read, hashes);
+                       end != BandEnd::Done) {
                 if (error.compare_exchange_strong(none, errno != 0 ? errno : EIO)) {
                     failedSide = end;
                 }
@@ -203,12 +215,34 @@ Result<std::int64_t, PictureFault> SheetFile::recolorInto(int out, const QString
     if (error.load() == ECANCELED && failedSide.load() == BandEnd::Done) {
         return tooSlowFault(m_name);
     }
+    // A file that ends before its rows do was cut short since it was opened.
+    if (error.load() == EIO && failedSide.load() == BandEnd::ReadFailed) {
+        return PictureFault{PictureFaultKind::ChangedWhileRead, m_name, {}};
+    }
     if (error.load() != 0) {
         return failedSide.load() == BandEnd::ReadFailed
                    ? PictureFault{PictureFaultKind::ReadFailed, m_name, systemReason(error.load())}
                    : PictureFault{PictureFaultKind::WriteFailed, outName, systemReason(error.load())};
     }
+    // Rows rewritten in place while they were read would give a picture of two versions.
+    if (fileVersion(m_fd) != m_version || (lately && !bandsStill(hashes))) {
+        return PictureFault{PictureFaultKind::ChangedWhileRead, m_name, {}};
+    }
     return changed.load();
+}
+
+bool SheetFile::bandsStill(const std::vector<std::size_t>& hashes) const
+{
+    std::vector<char> bytes(static_cast<std::size_t>(m_rows.rowBytes) * BandRows);
+    for (std::size_t band = 0; band < hashes.size(); ++band) {
+        const int firstRow = static_cast<int>(band) * BandRows;
+        const std::int64_t size = m_rows.rowBytes * std::min(BandRows, m_rows.height - firstRow);
+        if (!readAt(m_fd, bytes.data(), size, m_rows.pixelOffset + m_rows.rowBytes * firstRow)
+            || qHashBits(bytes.data(), static_cast<std::size_t>(size)) != hashes[band]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool SheetFile::countColors(EveryColorTally& tally, const ReadWatch* read) const

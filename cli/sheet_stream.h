@@ -6,6 +6,7 @@
 #include "bmp/bmp.h"
 #include "engine/conversion.h"
 #include "engine/result.h"
+#include "pictures/file_status.h"
 #include "pictures/picture_fault.h"
 #include "pictures/timed_read.h"
 
@@ -57,19 +58,23 @@ public:
 private:
     enum class BandEnd { Done, ReadFailed, WriteFailed };
 
-    SheetFile(int fd, Bmp24Rows rows, std::int64_t fileBytes, QString name)
-        : m_fd(fd), m_rows(rows), m_fileBytes(fileBytes), m_name(std::move(name))
+    SheetFile(int fd, Bmp24Rows rows, FileVersion version, QString name)
+        : m_fd(fd), m_rows(rows), m_fileBytes(version.size), m_version(version), m_name(std::move(name))
     {
     }
     BandEnd copyAllButRows(int out) const;
 
     // Done, or the side that failed with errno set.
     BandEnd recolorBand(int band, int out, std::span<const ConversionRule> rules, std::vector<char>& bytes,
-                        std::vector<ColorValue>& row, std::int64_t& changed, const ReadWatch& read) const;
+                        std::vector<ColorValue>& row, std::int64_t& changed, const ReadWatch& read,
+                        std::vector<std::size_t>& hashes) const;
+    // Whether every band still reads as it did, by the hashes of its stored bytes.
+    bool bandsStill(const std::vector<std::size_t>& hashes) const;
 
     int m_fd = -1;
     Bmp24Rows m_rows;
     std::int64_t m_fileBytes = 0;
+    FileVersion m_version;  // as it was opened
     QString m_name;
 };
 

@@ -1,5 +1,7 @@
 #include "pictures/file_bytes.h"
 
+#include "pictures/file_status.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,15 +43,27 @@ Read readAt(int fd, char* into, qint64 size, qint64 at)
     return done;
 }
 
+// The bytes read, unless the file is no longer the version it was before.
+Result<FileBytes, FileBytesFault> unchangedSince(const FileVersion& before, int fd, FileBytes bytes, FileVersion& read)
+{
+    if (fileVersion(fd) != before) {
+        return FileBytesFault{FileBytesFaultKind::Changed, {}};
+    }
+    read = before;
+    return bytes;
+}
+
 }  // namespace
 
-Result<FileBytes, FileBytesFault> readFileBytes(int fd, qint64 limit, const NeededRanges& needed)
+// The bytes as read once, with the version they were read from; a fault when the file changed
+// meanwhile.
+Result<FileBytes, FileBytesFault> readFileBytesOnce(int fd, qint64 limit, const NeededRanges& needed, FileVersion& read)
 {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
+    const std::optional<FileVersion> before = fileVersion(fd);
+    if (!before) {
         return readFault(errno);
     }
-    const qint64 size = std::min<qint64>(status.st_size, limit);
+    const qint64 size = std::min<qint64>(before->size, limit);
     // calloc leaves a large block to pages the system gives as zeros only when touched.
     FileBytes bytes;
     const qint64 room = size + 1;
@@ -69,7 +83,7 @@ Result<FileBytes, FileBytesFault> readFileBytes(int fd, qint64 limit, const Need
                               : readAt(fd, bytes.m_data.get() + *head, room - *head, *head);
         TINTORA_TRY(rest);
         bytes.m_size = static_cast<qsizetype>(*head + *rest);
-        return bytes;
+        return unchangedSince(*before, fd, std::move(bytes), read);
     }
     for (const ByteRange& range : *ranges) {
         const qint64 from = std::clamp<qint64>(range.offset, *head, size);
@@ -84,6 +98,26 @@ Result<FileBytes, FileBytesFault> readFileBytes(int fd, qint64 limit, const Need
         }
     }
     bytes.m_size = static_cast<qsizetype>(size);
+    return unchangedSince(*before, fd, std::move(bytes), read);
+}
+
+Result<FileBytes, FileBytesFault> readFileBytes(int fd, qint64 limit, const NeededRanges& needed)
+{
+    FileVersion first;
+    Result<FileBytes, FileBytesFault> bytes = readFileBytesOnce(fd, limit, needed, first);
+    if (!bytes || !changedLately(first)) {
+        return bytes;
+    }
+    // Its writer may have been writing it while it was read, without a new time to show for
+    // it: only a second reading of the same bytes shows them whole.
+    FileVersion second;
+    const Result<FileBytes, FileBytesFault> again = readFileBytesOnce(fd, limit, needed, second);
+    if (!again) {
+        return again.fault();
+    }
+    if (second != first || again->view() != bytes->view()) {
+        return FileBytesFault{FileBytesFaultKind::Changed, {}};
+    }
     return bytes;
 }
 

@@ -16,9 +16,12 @@
 
 namespace tintora {
 
+struct FileVersion;
+
 enum class FileBytesFaultKind {
     ReadFailed,  // detail: the system's reason
     CutShort,    // the file ended before a part that was to be read: another program cut it meanwhile
+    Changed,     // another program changed the file while it was read: what was read may mix two versions
 };
 
 struct FileBytesFault {
@@ -38,7 +41,8 @@ public:
     QByteArray array() const { return QByteArray::fromRawData(m_data.get(), m_size); }
 
 private:
-    friend Result<FileBytes, FileBytesFault> readFileBytes(int fd, qint64 limit, const NeededRanges& needed);
+    friend Result<FileBytes, FileBytesFault> readFileBytesOnce(int fd, qint64 limit, const NeededRanges& needed,
+                                                               FileVersion& read);
     struct Free {
         void operator()(char* data) const { std::free(data); }
     };
@@ -47,7 +51,7 @@ private:
 };
 
 // The open file's bytes, at most limit + 1 of them, so that one past the limit shows a file
-// that grew meanwhile. A file larger than its head is read only where `needed` says, when it
+// that grew meanwhile; refused when the file changed while it was read. A file larger than its head is read only where `needed` says, when it
 // says anything.
 Result<FileBytes, FileBytesFault> readFileBytes(int fd, qint64 limit, const NeededRanges& needed = {});
 

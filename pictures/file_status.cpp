@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cerrno>
 #include <cstring>
@@ -56,6 +57,24 @@ Result<std::optional<FileStatus>, PictureFault> fileStatus(const QString& path, 
     return std::optional<FileStatus>(
         FileStatus{kindOf(status.st_mode), static_cast<qint64>(status.st_size), status.st_mode & 07777u,
                    status.st_uid, status.st_gid, FileIdentity{status.st_dev, status.st_ino}});
+}
+
+std::optional<FileVersion> fileVersion(int fd)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return std::nullopt;
+    }
+    const auto nanoseconds = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    return FileVersion{static_cast<qint64>(status.st_size), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
+}
+
+bool changedLately(const FileVersion& version)
+{
+    constexpr std::int64_t Lately = 200'000'000;  // nanoseconds
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec - version.changed < Lately;
 }
 
 PictureFault notRegularFile(FileKind kind, const QString& name)

@@ -36,6 +36,23 @@ struct FileStatus {
 // path that may not be searched or is no folder, a loop of links).
 Result<std::optional<FileStatus>, PictureFault> fileStatus(const QString& path, const QString& name);
 
+// What tells one version of an open file's content from the next: its size and its change and
+// modification times. The system gives a change a time of its own once the time before it was
+// looked at, so a change made while the file was read shows, however quickly it came.
+struct FileVersion {
+    qint64 size = 0;
+    std::int64_t modified = 0;  // nanoseconds
+    std::int64_t changed = 0;   // nanoseconds
+    friend bool operator==(const FileVersion&, const FileVersion&) = default;
+};
+
+// The open file's version now; nothing when the system cannot tell.
+std::optional<FileVersion> fileVersion(int fd);
+
+// Whether the version was made so lately that its writer may still be writing it: a file
+// rewritten in one long write keeps its new time from that write's start to its end.
+bool changedLately(const FileVersion& version);
+
 // A fault for what is there but is neither a regular file nor a folder: "a named pipe", "a device".
 PictureFault notRegularFile(FileKind kind, const QString& name);
 

@@ -29,6 +29,7 @@ QString reasonText(const PictureFault& fault)
     case PictureFaultKind::Empty: return QStringLiteral("the file is empty.");
     case PictureFaultKind::NotPicture: return QStringLiteral("it is not a picture file.");
     case PictureFaultKind::Damaged: return QStringLiteral("the file is damaged (%1).").arg(fault.detail);
+    case PictureFaultKind::ChangedWhileRead: return QStringLiteral("it changed while it was read.");
     case PictureFaultKind::UnsupportedBmp:
         return QStringLiteral("it is a kind of BMP file that cannot be read: unsupported %1.").arg(fault.detail);
     case PictureFaultKind::TooSlow:

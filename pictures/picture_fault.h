@@ -22,6 +22,7 @@ enum class PictureFaultKind {
     Empty,              // the file holds no bytes
     NotPicture,         // no format this program reads
     Damaged,            // detail: what is wrong with the file
+    ChangedWhileRead,   // another program changed or cut the file while it was read
     UnsupportedBmp,     // detail: which kind of BMP file, e.g. "compression (Huffman 1D)"
     TooSlow,            // detail: the seconds the read was given before it was given up
     TileOutside,        // detail: which tile, and the picture's size in tiles

@@ -112,9 +112,9 @@ Result<FileBytes, PictureFault> readBytes(const QString& name, QFile& file, QSiz
     }
     Result<FileBytes, FileBytesFault> read = readFileBytes(file.handle(), maxBytes, needed);
     if (!read) {
-        return read.fault().kind == FileBytesFaultKind::CutShort
-                   ? fault(PictureFaultKind::Damaged, name, QStringLiteral("it was cut short while it was read"))
-                   : fault(PictureFaultKind::ReadFailed, name, read.fault().detail);
+        return read.fault().kind == FileBytesFaultKind::ReadFailed
+                   ? fault(PictureFaultKind::ReadFailed, name, read.fault().detail)
+                   : fault(PictureFaultKind::ChangedWhileRead, name);
     }
     const QByteArrayView bytes = read->view();
     if (bytes.size() > maxBytes) {

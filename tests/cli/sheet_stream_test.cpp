@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,10 +82,44 @@ TEST(SheetStream, ASheetCutShortWhileItIsStreamedNamesTheSheet)
     watch.startRead(0);
     const auto recolored = sheet->recolorInto(out, "out.bmp", {}, watch);
     ASSERT_FALSE(recolored.ok());
-    EXPECT_EQ(recolored.fault().kind, PictureFaultKind::ReadFailed);
+    EXPECT_EQ(recolored.fault().kind, PictureFaultKind::ChangedWhileRead);
     EXPECT_EQ(recolored.fault().name, name);
     EXPECT_TRUE(watch.endRead());
     ::close(out);
+}
+
+// A sheet cut short or rewritten after it was opened is the sheet's fault, never the output's.
+TEST(SheetStream, ASheetChangedWhileItIsStreamedIsToldAsChanged)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("sheet.bmp");
+    const QByteArray bytes = encodeBmp24(test::pictureOf(2048, 2048, [](int x, int y) { return makeColor(x % 256, y % 256, 7); }));
+    const QByteArray changed = QByteArray(bytes).replace(bytes.size() - 10, 3, "\1\2\3");
+    const auto changedBy = [&](const std::function<void(QFile&)>& change) {
+        QFile file(name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const std::optional<SheetFile> sheet = SheetFile::open(name);
+        EXPECT_TRUE(sheet);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        change(file);
+        file.close();
+        const int out = ::open(QFile::encodeName(dir.filePath("out.bmp")).constData(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        ReadWatch watch;
+        watch.startRead(0);
+        const Result<std::int64_t, PictureFault> recolored = sheet->recolorInto(out, "out.bmp", {}, watch);
+        EXPECT_TRUE(watch.endRead());
+        ::close(out);
+        return recolored.ok() ? std::optional<PictureFault>() : std::optional(recolored.fault());
+    };
+    const std::optional<PictureFault> cut = changedBy([](QFile& file) { file.resize(file.size() / 2); });
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(loadFaultText(*cut), QStringLiteral("Cannot load \"%1\": it changed while it was read.").arg(name));
+    const std::optional<PictureFault> rewritten = changedBy([&](QFile& file) { file.write(changed); });
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->kind, PictureFaultKind::ChangedWhileRead);
+    EXPECT_FALSE(changedBy([](QFile&) {}));
 }
 
 }  // namespace
