@@ -46,7 +46,11 @@ std::vector<std::string_view> fieldsOf(std::string_view text)
 
 std::string quoted(std::string_view text)
 {
-    return "\"" + shortenedForMessage(text) + "\"";
+    // Built step by step: GCC 12 at -O3 takes "..." + string for an overlapping copy and fails the build.
+    std::string out = "\"";
+    out += shortenedForMessage(text);
+    out += '"';
+    return out;
 }
 
 PaletteFault notAColor(const Line& line, std::string_view shape)
