@@ -16,8 +16,9 @@ const QCommandLineOption HelpOption({QStringLiteral("h"), QStringLiteral("help")
 const QCommandLineOption VersionOption({QStringLiteral("v"), QStringLiteral("version")}, QString());
 
 // Parses `arguments` (the program name first, as QCommandLineParser wants it) with the
-// common options and `options`; an empty result means it parsed.
-std::optional<UsageError> parseWith(QCommandLineParser& parser, const QStringList& arguments,
+// common options and `options`. What the common options settle (a wrong command line, --help,
+// --version) comes back; an empty result leaves the rest to the mode.
+std::optional<Invocation> parseWith(QCommandLineParser& parser, const QStringList& arguments,
                                     const QList<QCommandLineOption>& options)
 {
     parser.addOption(HelpOption);
@@ -25,6 +26,12 @@ std::optional<UsageError> parseWith(QCommandLineParser& parser, const QStringLis
     parser.addOptions(options);
     if (!parser.parse(arguments)) {
         return UsageError(parser.errorText());
+    }
+    if (parser.isSet(HelpOption)) {
+        return HelpRequest{};
+    }
+    if (parser.isSet(VersionOption)) {
+        return VersionRequest{};
     }
     return std::nullopt;
 }
@@ -69,14 +76,8 @@ std::variant<TilePlace, UsageError> tileOption(const QCommandLineParser& parser)
 Invocation parseWindow(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    if (auto error = parseWith(parser, arguments, {TileOption})) {
-        return *error;
-    }
-    if (parser.isSet(HelpOption)) {
-        return HelpRequest{};
-    }
-    if (parser.isSet(VersionOption)) {
-        return VersionRequest{};
+    if (auto settled = parseWith(parser, arguments, {TileOption})) {
+        return *settled;
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
@@ -97,14 +98,8 @@ Invocation parseCensus(const QStringList& arguments)
     const QCommandLineOption all(QStringLiteral("all"), QString());
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("FORMAT"));
     QCommandLineParser parser;
-    if (auto error = parseWith(parser, arguments, {all, TileOption, format})) {
-        return *error;
-    }
-    if (parser.isSet(HelpOption)) {
-        return HelpRequest{};
-    }
-    if (parser.isSet(VersionOption)) {
-        return VersionRequest{};
+    if (auto settled = parseWith(parser, arguments, {all, TileOption, format})) {
+        return *settled;
     }
     const auto tile = tileOption(parser);
     if (const auto* error = std::get_if<UsageError>(&tile)) {
@@ -139,14 +134,8 @@ Invocation parseRecolor(const QStringList& arguments)
     const QCommandLineOption dryRun(QStringLiteral("dry-run"), QString());
     const QCommandLineOption verify(QStringLiteral("verify"), QString());
     QCommandLineParser parser;
-    if (auto error = parseWith(parser, arguments, {output, inPlace, jobs, dryRun, verify})) {
-        return *error;
-    }
-    if (parser.isSet(HelpOption)) {
-        return HelpRequest{};
-    }
-    if (parser.isSet(VersionOption)) {
-        return VersionRequest{};
+    if (auto settled = parseWith(parser, arguments, {output, inPlace, jobs, dryRun, verify})) {
+        return *settled;
     }
     QStringList positional = parser.positionalArguments();
     if (positional.size() < 2) {
@@ -189,14 +178,8 @@ Invocation parseRecipe(const QStringList& arguments)
     const QCommandLineOption learn(QStringLiteral("learn"), QString());
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("RECIPE"));
     QCommandLineParser parser;
-    if (auto error = parseWith(parser, arguments, {learn, output})) {
-        return *error;
-    }
-    if (parser.isSet(HelpOption)) {
-        return HelpRequest{};
-    }
-    if (parser.isSet(VersionOption)) {
-        return VersionRequest{};
+    if (auto settled = parseWith(parser, arguments, {learn, output})) {
+        return *settled;
     }
     const QStringList files = parser.positionalArguments();
     RecipeRequest request;

@@ -144,7 +144,7 @@ TEST_F(SaveTest, ExitClosesTheWindowAndEndsTheProgramWithoutAQuestion)
     clickOn(m_window->cmdExit());
     EXPECT_TRUE(ended);
     // Unloaded: closed and destroyed once the event loop runs.
-    QTRY_VERIFY(m_window.isNull() || !m_window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window.isNull() || !m_window->isVisible(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_window.isNull());
     EXPECT_TRUE(m_messages.isEmpty());

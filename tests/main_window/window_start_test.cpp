@@ -30,7 +30,7 @@ TEST_F(WindowStartTest, AFileArgumentIsLoadedIntoTheWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_started));
     // What the Load button would have made of the same name.
     ASSERT_TRUE(m_window->loadTileNamed(QStringLiteral("tile.bmp")));
-    QTRY_COMPARE(tileOf(*m_started->picOutput()), tileOf(picture));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tileOf(*m_started->picOutput()) == tileOf(picture); }));
     EXPECT_EQ(snapshotOf(*m_started), snapshotOf(*m_window)) << differences(snapshotOf(*m_started), snapshotOf(*m_window)).join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(m_messages.isEmpty());
 }
@@ -39,7 +39,7 @@ TEST_F(WindowStartTest, AFileThatCannotBeLoadedIsReportedAndTheWindowStaysAsItOp
 {
     m_started = startWindow(QStringLiteral("missing.bmp"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_started));
-    QTRY_COMPARE(m_messages.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.size() == 1; })) << m_messages.size();
     EXPECT_EQ(m_messages.front(), QStringLiteral("Load Tile: Cannot load \"missing.bmp\": no such file."));
     EXPECT_EQ(snapshotOf(*m_started), snapshotOf(*m_window));
 }

@@ -170,13 +170,13 @@ TEST(X11EndToEnd, LoadEditConvertSaveThroughRealInput)
     script.click(MainTitle, 428, 220);  // "Exit"
     script.start();
 
-    QTRY_VERIFY_WITH_TIMEOUT(script.done(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.done(); }, 60000)) << script.log().toStdString();
     EXPECT_FALSE(script.failed()) << script.log().toStdString();
 #ifdef TINTORA_BINARY
-    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(program.exitCode(), 0);
 #else
-    QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000));
     endSink.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
