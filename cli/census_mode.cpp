@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/picture_colors.h"
+#include "cli/png_sheet_stream.h"
 #include "cli/sheet_stream.h"
 #include "engine/census.h"
 #include "engine/palette.h"
@@ -157,11 +158,30 @@ struct SheetCount {
 };
 using SheetCountLoad = Result<SheetCount, PictureFault>;
 
+std::optional<SheetCountLoad> countPngSheet(const QString& name)
+{
+    std::optional<PngSheet> opened = PngSheet::open(name, PngSheet::Use::Count);
+    if (!opened) {
+        return std::nullopt;
+    }
+    // Shared with the read, which may outlive this call once it was given up.
+    auto sheet = std::make_shared<PngSheet>(std::move(*opened));
+    return TimedRead<SheetCountLoad>(name, [sheet]() -> SheetCountLoad {
+               EveryColorTally tally;
+               const Result<std::int64_t, PictureFault> transparent = sheet->countColors(tally, ReadWatch::current());
+               if (!transparent) {
+                   return transparent.fault();
+               }
+               return SheetCount{tally.rows(), *transparent};
+           })
+        .wait();
+}
+
 std::optional<SheetCountLoad> countSheet(const QString& name)
 {
     std::optional<SheetFile> opened = SheetFile::open(name, SheetStreaming::BeyondWholeRead);
     if (!opened) {
-        return std::nullopt;
+        return countPngSheet(name);
     }
     // Shared with the read, which may outlive this call once it was given up.
     auto sheet = std::make_shared<SheetFile>(std::move(*opened));

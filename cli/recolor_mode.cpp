@@ -6,6 +6,7 @@
 #include "cli/ordered_output.h"
 #include "cli/picture_colors.h"
 #include "cli/picture_output.h"
+#include "cli/png_sheet_stream.h"
 #include "cli/sheet_stream.h"
 #include "engine/worker_pool.h"
 #include "pictures/atomic_write.h"
@@ -87,7 +88,8 @@ private:
     void countDryRun(int id, const QImage& picture);
     void write(int id, const QString& target, const QByteArray& bytes, const QImage& expected);
     WriteResult checkWritten(int fd, const QString& target, const QByteArray& bytes, const QImage& expected) const;
-    bool recolorSheet(int id, const SheetFile& sheet, ReadWatch& watch);
+    template <typename Sheet>
+    bool recolorSheet(int id, const Sheet& sheet, const QByteArray& format, ReadWatch& watch);
     QByteArray dryRunText(int id, const QImage& picture);
     std::optional<QString> targetFor(int id, const PictureOutput& output);
     bool waitForEarlierClaims(int id, const OutputKey& key);
@@ -188,7 +190,10 @@ bool RecolorRun::takeFile(int id, ReadWatch& watch)
     if (!m_request.dryRun && !m_request.verify) {
         const SheetStreaming when = m_request.inPlace ? SheetStreaming::BeyondWholeRead : SheetStreaming::WhenWorthIt;
         if (const std::optional<SheetFile> sheet = SheetFile::open(name, when)) {
-            return recolorSheet(id, *sheet, watch);
+            return recolorSheet(id, *sheet, "bmp", watch);
+        }
+        if (const std::optional<PngSheet> sheet = PngSheet::open(name, PngSheet::Use::Recolor)) {
+            return recolorSheet(id, *sheet, "png", watch);
         }
     }
     const auto raw = readPictureBytes(name, MaxPictureFileBytes);
@@ -322,9 +327,10 @@ WriteResult RecolorRun::checkWritten(int fd, const QString& target, const QByteA
 
 // A sheet's rows are read while its file is written, so its read ends only once the written
 // file is complete; a sheet given up before that leaves nothing behind.
-bool RecolorRun::recolorSheet(int id, const SheetFile& sheet, ReadWatch& watch)
+template <typename Sheet>
+bool RecolorRun::recolorSheet(int id, const Sheet& sheet, const QByteArray& format, ReadWatch& watch)
 {
-    const std::optional<QString> name = targetFor(id, pictureOutputFor(m_request.files[id], "bmp"));
+    const std::optional<QString> name = targetFor(id, pictureOutputFor(m_request.files[id], format));
     const std::optional<SaveTarget> target = name ? replaceable(id, *name) : std::nullopt;
     if (!target) {
         return watch.endRead();

@@ -178,40 +178,111 @@ void appendBigEndian(QByteArray& bytes, std::uint32_t value)
 
 }  // namespace
 
-bool appendPngImageData(QByteArray& file, const PngRows& rows, int threads)
+namespace {
+
+int bandRowsOf(qsizetype rowBytes, int height)
 {
-    const qsizetype filteredRowBytes = rows.rowBytes + 1;
-    const int bandRows = static_cast<int>(std::max<qsizetype>(1, std::min<qsizetype>(BandBytes / filteredRowBytes, rows.height)));
-    const int bandCount = std::max(1, (rows.height + bandRows - 1) / bandRows);
-    std::vector<Band> bands(static_cast<std::size_t>(bandCount));
+    const qsizetype filteredRowBytes = rowBytes + 1;
+    return static_cast<int>(std::max<qsizetype>(1, std::min<qsizetype>(BandBytes / filteredRowBytes, height)));
+}
+
+int helpersFor(int threads)
+{
+    return threads > 0 ? threads : std::min(MostThreadsPerPicture, workerPool().threads() + 1);
+}
+
+// Bands firstBand up to endBand of `rows` deflated on the pool, the last of `bandCount` closing
+// the stream, and appended as IDAT chunks; the first band of all starts with the zlib header.
+bool appendBands(QByteArray& file, const PngRows& rows, int bandRows, int firstBand, int endBand, int bandCount,
+                 int threads, uLong& adler)
+{
+    std::vector<Band> bands(static_cast<std::size_t>(endBand - firstBand));
     // Threads take the next band as they come free, so that bands of quick rows even out with slow ones.
-    const int helpers = threads > 0 ? threads : std::min(MostThreadsPerPicture, workerPool().threads() + 1);
-    std::atomic<int> nextBand{0};
-    workerPool().forEach(std::min(helpers, bandCount), [&](int) {
+    std::atomic<int> nextBand{firstBand};
+    workerPool().forEach(std::min(helpersFor(threads), endBand - firstBand), [&](int) {
         libdeflate_compressor* compressor = libdeflate_alloc_compressor(DeflateLevel);
-        for (int b = nextBand++; b < bandCount && compressor != nullptr; b = nextBand++) {
-            bands[b] = deflateBand(rows, b * bandRows, std::min(rows.height, (b + 1) * bandRows), b + 1 == bandCount,
-                                   compressor);
+        for (int b = nextBand++; b < endBand && compressor != nullptr; b = nextBand++) {
+            bands[static_cast<std::size_t>(b - firstBand)] =
+                deflateBand(rows, b * bandRows, std::min(rows.height, (b + 1) * bandRows), b + 1 == bandCount, compressor);
         }
         libdeflate_free_compressor(compressor);
     });
     if (!std::all_of(bands.begin(), bands.end(), [](const Band& band) { return band.ok; })) {
         return false;
     }
-
-    uLong adler = adler32(0, nullptr, 0);
-    for (std::size_t b = 0; b < bands.size(); ++b) {
-        adler = adler32_combine(adler, bands[b].adler, static_cast<z_off_t>(bands[b].filteredBytes));
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const int b = firstBand + static_cast<int>(i);
+        adler = adler32_combine(adler, bands[i].adler, static_cast<z_off_t>(bands[i].filteredBytes));
         QByteArray data;
         if (b == 0) {
             data.append(ZlibHeader, sizeof ZlibHeader);
         }
-        data.append(reinterpret_cast<const char*>(bands[b].deflated.data()), static_cast<qsizetype>(bands[b].deflated.size()));
-        if (b + 1 == bands.size()) {
+        data.append(reinterpret_cast<const char*>(bands[i].deflated.data()), static_cast<qsizetype>(bands[i].deflated.size()));
+        if (b + 1 == bandCount) {
             appendBigEndian(data, static_cast<std::uint32_t>(adler));
         }
         file += pngChunk("IDAT", data);
-        bands[b].deflated = {};
+        bands[i].deflated = {};
+    }
+    return true;
+}
+
+}  // namespace
+
+bool appendPngImageData(QByteArray& file, const PngRows& rows, int threads)
+{
+    const int bandRows = bandRowsOf(rows.rowBytes, rows.height);
+    const int bandCount = std::max(1, (rows.height + bandRows - 1) / bandRows);
+    uLong adler = adler32(0, nullptr, 0);
+    QByteArray data;
+    if (!appendBands(data, rows, bandRows, 0, bandCount, bandCount, threads, adler)) {
+        return false;
+    }
+    file += data;
+    return true;
+}
+
+PngImageDataWriter::PngImageDataWriter(int height, qsizetype rowBytes, int pixelBytes, int threads)
+    : m_height(height), m_rowBytes(rowBytes), m_pixelBytes(pixelBytes), m_threads(threads),
+      m_bandRows(bandRowsOf(rowBytes, height)), m_bandCount(std::max(1, (height + m_bandRows - 1) / m_bandRows)),
+      // Two bands a thread keep every thread busy while a group is compressed.
+      m_groupBands(2 * helpersFor(threads)), m_lastRow(static_cast<std::size_t>(rowBytes), 0),
+      m_adler(adler32(0, nullptr, 0))
+{
+}
+
+PngImageDataWriter::~PngImageDataWriter() = default;
+
+int PngImageDataWriter::rowsWanted() const
+{
+    return std::min(m_height - m_nextRow, m_groupBands * m_bandRows);
+}
+
+bool PngImageDataWriter::add(const std::uint8_t* rows, QByteArray& out)
+{
+    const int firstRow = m_nextRow;
+    const int count = rowsWanted();
+    const qsizetype rowBytes = m_rowBytes;
+    const std::uint8_t* above = m_lastRow.data();
+    const PngRows group{
+        .height = m_height,
+        .rowBytes = rowBytes,
+        .pixelBytes = m_pixelBytes,
+        .readRow = [rows, above, firstRow, rowBytes](int y, std::uint8_t* row) {
+            const std::uint8_t* from = y < firstRow ? above : rows + static_cast<std::size_t>(y - firstRow) * rowBytes;
+            std::memcpy(row, from, static_cast<std::size_t>(rowBytes));
+        },
+    };
+    const int firstBand = firstRow / m_bandRows;
+    const int endBand = std::min(m_bandCount, firstBand + m_groupBands);
+    uLong adler = m_adler;
+    if (!appendBands(out, group, m_bandRows, firstBand, endBand, m_bandCount, m_threads, adler)) {
+        return false;
+    }
+    m_adler = adler;
+    m_nextRow += count;
+    if (count > 0) {
+        std::memcpy(m_lastRow.data(), rows + static_cast<std::size_t>(count - 1) * rowBytes, static_cast<std::size_t>(rowBytes));
     }
     return true;
 }

@@ -5,8 +5,11 @@
 #include "bmp/bmp.h"
 #include "tintora_process.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -116,6 +119,121 @@ TEST_F(BigSheetTest, EveryColorOfASheetIsCountedAsThePictureReadWholeIsCounted)
         EXPECT_EQ(banded.out, wholeRun.out);
     }
     EXPECT_TRUE(whole.out.endsWith(QStringLiteral("0\tOther Colors\n%1\tTOTAL\n").arg(Width * Height)));
+}
+
+QByteArray pngOf(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setText("Comment", "kept where it was");
+    EXPECT_TRUE(writer.write(picture));
+    return bytes;
+}
+
+// The stripes with every seventh pixel transparent, its stored color one the rules change.
+QImage stripesWithHoles()
+{
+    QImage picture = pictureOf(Width, Height, stripes).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < Height; ++y) {
+        for (int x = (y % 7); x < Width; x += 7) {
+            picture.setPixel(x, y, qRgba(170, 60, 40, 0));
+        }
+    }
+    return picture;
+}
+
+QImage indexedStripes()
+{
+    return pictureOf(Width, Height, stripes).convertToFormat(QImage::Format_Indexed8);
+}
+
+struct PngCase {
+    const char* name;
+    QImage (*picture)();
+};
+
+const PngCase TruecolorCases[] = {
+    {"RGBA", stripesWithHoles},
+    {"RGB", [] { return pictureOf(Width, Height, stripes); }},
+};
+
+TEST_F(BigSheetTest, ATruecolorPngSheetIsWrittenByteForByteAsThePictureReadWhole)
+{
+    for (const PngCase& c : TruecolorCases) {
+        SCOPED_TRACE(c.name);
+        writeText(path("sheet.png"), pngOf(c.picture()));
+        const ProcessRun whole = runTintora({"recolor", "swap.txt", "sheet.png", "-o", "whole"}, m_dir.path());
+        ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+        const ProcessRun banded = run({"recolor", "swap.txt", "sheet.png", "-o", "banded"});
+        ASSERT_EQ(banded.exitCode, 0) << banded.err.toStdString();
+        EXPECT_EQ(banded.err, whole.err);
+        const QByteArray expected = bytesOf(path("whole/sheet.png"));
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_TRUE(bytesOf(path("banded/sheet.png")) == expected);
+
+        const ProcessRun inPlace = run({"recolor", "swap.txt", "sheet.png", "--in-place"});
+        ASSERT_EQ(inPlace.exitCode, 0) << inPlace.err.toStdString();
+        EXPECT_TRUE(bytesOf(path("sheet.png")) == expected);
+        const QByteArray before = bytesOf(path("sheet.png"));
+        const ProcessRun untouched = run({"recolor", "none.txt", "sheet.png", "--in-place"});
+        EXPECT_EQ(untouched.err, "files recolored: 1, pixels changed: 0, files failed: 0\n");
+        EXPECT_TRUE(bytesOf(path("sheet.png")) == before);
+    }
+}
+
+TEST_F(BigSheetTest, EveryColorOfAPngSheetIsCountedAsThePictureReadWholeIsCounted)
+{
+    const PngCase cases[] = {
+        {"RGBA", stripesWithHoles},
+        {"indexed", indexedStripes},
+        {"grey", [] { return pictureOf(Width, Height, stripes).convertToFormat(QImage::Format_Grayscale8); }},
+    };
+    for (const PngCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(path("sheet.png"), pngOf(c.picture()));
+        const ProcessRun whole = runTintora({"census", "sheet.png", "--all"}, m_dir.path());
+        ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+        const ProcessRun banded = run({"census", "sheet.png", "--all"});
+        ASSERT_EQ(banded.exitCode, 0) << banded.err.toStdString();
+        EXPECT_EQ(banded.out, whole.out);
+        EXPECT_TRUE(whole.out.endsWith(QStringLiteral("%1\tTOTAL\n").arg(Width * Height))) << whole.out.toStdString();
+    }
+}
+
+// A PNG of a few hundred bytes that claims 32769 x 32768 pixels is refused before any row is
+// decoded, by census and recolor alike.
+TEST_F(BigSheetTest, APngClaimingMoreThanASheetMayHaveIsRefused)
+{
+    QByteArray file = pngOf(QImage(1, 1, QImage::Format_ARGB32));
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(32769, header.data());
+    qToBigEndian<quint32>(32768, header.data() + 4);
+    header[8] = 8;
+    header[9] = 6;
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(13, chunk.data());
+    chunk += "IHDR" + header;
+    const QByteArray crcInput = chunk.mid(4);
+    quint32 crc = 0xffffffffu;
+    for (const char byte : crcInput) {
+        crc ^= static_cast<uchar>(byte);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    QByteArray crcBytes(4, '\0');
+    qToBigEndian<quint32>(crc ^ 0xffffffffu, crcBytes.data());
+    file.replace(8, 25, chunk + crcBytes);
+    writeText(path("bomb.png"), file);
+    for (const QStringList& arguments : {QStringList{"census", "bomb.png", "--all"},
+                                         QStringList{"recolor", "swap.txt", "bomb.png", "-o", "out"}}) {
+        const ProcessRun refused = runTintora(arguments, m_dir.path());
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.err.contains("too large")) << refused.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("out/bomb.png")));
 }
 
 }  // namespace

@@ -1,0 +1,281 @@
+#include "cli/png_sheet_stream.h"
+
+#include "engine/census.h"
+#include "pictures/png_encoder.h"
+#include "pictures/png_file_rows.h"
+#include "pictures/sheet_bounds.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace tintora {
+namespace {
+
+constexpr int TruecolorType = 2;
+constexpr int TruecolorAlphaType = 6;
+// Rows counted at once: a few megabytes of a sheet of any width worth streaming.
+constexpr int CountedRows = 64;
+constexpr std::size_t CopyBytes = std::size_t{1} << 20;
+
+bool readAt(int fd, char* into, std::int64_t size, std::int64_t at)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, into, static_cast<std::size_t>(size), at);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            errno = n == 0 ? EIO : errno;
+            return false;
+        }
+        into += n;
+        size -= n;
+        at += n;
+    }
+    return true;
+}
+
+bool writeAt(int fd, const char* from, std::int64_t size, std::int64_t at)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, from, static_cast<std::size_t>(size), at);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            errno = n == 0 ? ENOSPC : errno;
+            return false;
+        }
+        from += n;
+        size -= n;
+        at += n;
+    }
+    return true;
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The visible pixels of RGBA rows recolored where they lie; a pixel with alpha 0 keeps its bytes.
+std::int64_t recolorRgbaRows(std::uint8_t* bytes, std::size_t pixels, int channels, std::vector<ColorValue>& colors,
+                             std::span<const ConversionRule> rules)
+{
+    colors.resize(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint8_t* p = bytes + i * static_cast<std::size_t>(channels);
+        colors[i] = static_cast<ColorValue>(p[0] | (p[1] << 8) | (p[2] << 16));
+    }
+    convertColors(colors, rules);
+    std::int64_t changed = 0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::uint8_t* p = bytes + i * static_cast<std::size_t>(channels);
+        const auto old = static_cast<ColorValue>(p[0] | (p[1] << 8) | (p[2] << 16));
+        if (colors[i] == old || (channels == 4 && p[3] == 0)) {
+            continue;
+        }
+        ++changed;
+        p[0] = static_cast<std::uint8_t>(colors[i]);
+        p[1] = static_cast<std::uint8_t>(colors[i] >> 8);
+        p[2] = static_cast<std::uint8_t>(colors[i] >> 16);
+    }
+    return changed;
+}
+
+}  // namespace
+
+std::optional<PngSheet> PngSheet::open(const QString& name, Use use)
+{
+    // Without blocking, as the ordinary reader opens: the name may be a pipe.
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    char head[33];
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 33 || !readAt(fd, head, 33, 0)
+        || QByteArrayView(head, 8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8) || QByteArrayView(head + 12, 4) != "IHDR") {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const std::int64_t pixels = std::int64_t{qFromBigEndian<quint32>(head + 16)} * qFromBigEndian<quint32>(head + 20);
+    const int depth = static_cast<uchar>(head[24]);
+    const int type = static_cast<uchar>(head[25]);
+    const bool interlaced = head[28] != 0;
+    bool taken = pixels <= MaxSheetPixels && beyondWholeRead(pixels, st.st_size) && depth <= 8 && !interlaced;
+    if (use == Use::Recolor) {
+        taken = taken && depth == 8 && (type == TruecolorType || type == TruecolorAlphaType);
+    }
+    // The chunks' places, up to IEND; a file whose chunks do not hold together takes the ordinary way.
+    std::vector<Chunk> chunks;
+    for (std::int64_t at = 8; taken;) {
+        char chunkHead[8];
+        if (at + 12 > st.st_size || !readAt(fd, chunkHead, 8, at)) {
+            taken = false;
+            break;
+        }
+        Chunk chunk{QByteArray(chunkHead + 4, 4), at, qFromBigEndian<quint32>(chunkHead)};
+        if (chunk.end() > st.st_size) {
+            taken = false;
+            break;
+        }
+        // A transparent color could be met by a new color, and the frames of an animation would keep their old colors.
+        if (use == Use::Recolor && (chunk.type == "tRNS" || chunk.type == "acTL")) {
+            taken = false;
+        }
+        at = chunk.end();
+        chunks.push_back(chunk);
+        if (chunks.back().type == "IEND") {
+            break;
+        }
+    }
+    const bool hasData = std::any_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.type == "IDAT"; });
+    if (!taken || !hasData || chunks.back().type != "IEND") {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return PngSheet(fd, name, std::move(chunks), st.st_size);
+}
+
+PngSheet::PngSheet(int fd, QString name, std::vector<Chunk> chunks, std::int64_t fileBytes)
+    : m_fd(fd), m_name(std::move(name)), m_chunks(std::move(chunks)), m_fileBytes(fileBytes)
+{
+}
+
+PngSheet::PngSheet(PngSheet&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_name(std::move(other.m_name)), m_chunks(std::move(other.m_chunks)),
+      m_fileBytes(other.m_fileBytes)
+{
+}
+
+PngSheet::~PngSheet()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+PictureFault PngSheet::readFault(const QString& why) const
+{
+    return PictureFault{PictureFaultKind::Damaged, m_name, why};
+}
+
+Result<std::int64_t, PictureFault> PngSheet::recolorInto(int out, const QString& outName,
+                                                         std::span<const ConversionRule> rules,
+                                                         const ReadWatch& read) const
+{
+    std::int64_t written = 0;
+    std::vector<char> copy(CopyBytes);
+    // A chunk copied as it is, in pieces.
+    const auto copyChunk = [&](const Chunk& chunk) -> Result<void, PictureFault> {
+        for (std::int64_t at = chunk.offset; at < chunk.end();) {
+            const std::int64_t size = std::min<std::int64_t>(static_cast<std::int64_t>(copy.size()), chunk.end() - at);
+            if (!readAt(m_fd, copy.data(), size, at)) {
+                return PictureFault{PictureFaultKind::ReadFailed, m_name, systemReason(errno)};
+            }
+            if (!writeAt(out, copy.data(), size, written)) {
+                return PictureFault{PictureFaultKind::WriteFailed, outName, systemReason(errno)};
+            }
+            at += size;
+            written += size;
+        }
+        return {};
+    };
+    if (!writeAt(out, "\x89PNG\r\n\x1a\n", 8, 0)) {
+        return PictureFault{PictureFaultKind::WriteFailed, outName, systemReason(errno)};
+    }
+    written = 8;
+    auto rows = PngFileRows::open(m_fd, PngFileRows::Samples::AsStored);
+    if (!rows) {
+        return readFault(rows.fault());
+    }
+    PngFileRows& file = **rows;
+    const int channels = file.header().colorType == TruecolorAlphaType ? 4 : 3;
+    PngImageDataWriter data(file.header().height, file.rowBytes(), channels);
+    std::vector<std::uint8_t> band;
+    std::vector<ColorValue> colors;
+    QByteArray idat;
+    std::int64_t changed = 0;
+    bool dataWritten = false;
+    for (const Chunk& chunk : m_chunks) {
+        if (chunk.type != "IDAT") {
+            TINTORA_TRY(copyChunk(chunk));
+            continue;
+        }
+        if (dataWritten) {
+            continue;
+        }
+        dataWritten = true;
+        for (int wanted = data.rowsWanted(); wanted > 0; wanted = data.rowsWanted()) {
+            if (read.givenUp()) {
+                return tooSlowFault(m_name);
+            }
+            band.resize(static_cast<std::size_t>(wanted) * static_cast<std::size_t>(file.rowBytes()));
+            if (const auto decoded = file.read(band.data(), wanted); !decoded) {
+                return readFault(decoded.fault());
+            }
+            read.progressed();
+            changed += recolorRgbaRows(band.data(), static_cast<std::size_t>(wanted) * file.header().width, channels,
+                                       colors, rules);
+            idat.clear();
+            if (!data.add(band.data(), idat)) {
+                return PictureFault{PictureFaultKind::WriteFailed, outName, QStringLiteral("out of memory")};
+            }
+            if (!writeAt(out, idat.constData(), idat.size(), written)) {
+                return PictureFault{PictureFaultKind::WriteFailed, outName, systemReason(errno)};
+            }
+            ::sync_file_range(out, written, idat.size(), SYNC_FILE_RANGE_WRITE);
+            written += idat.size();
+        }
+    }
+    return changed;
+}
+
+Result<std::int64_t, PictureFault> PngSheet::countColors(EveryColorTally& tally, const ReadWatch* read) const
+{
+    auto rows = PngFileRows::open(m_fd, PngFileRows::Samples::Rgba8);
+    if (!rows) {
+        return readFault(rows.fault());
+    }
+    PngFileRows& file = **rows;
+    const int width = file.header().width;
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(file.rowBytes()) * CountedRows);
+    std::vector<ColorValue> visible;
+    visible.reserve(static_cast<std::size_t>(width) * CountedRows);
+    std::int64_t transparent = 0;
+    for (int y = 0; y < file.header().height; y += CountedRows) {
+        if (read != nullptr && read->givenUp()) {
+            return tooSlowFault(m_name);
+        }
+        const int count = std::min(CountedRows, file.header().height - y);
+        if (const auto decoded = file.read(band.data(), count); !decoded) {
+            return readFault(decoded.fault());
+        }
+        visible.clear();
+        const std::size_t pixels = static_cast<std::size_t>(count) * static_cast<std::size_t>(width);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const std::uint8_t* p = band.data() + 4 * i;
+            if (p[3] == 0) {
+                ++transparent;
+            } else {
+                visible.push_back(static_cast<ColorValue>(p[0] | (p[1] << 8) | (p[2] << 16)));
+            }
+        }
+        tally.add(visible);
+        if (read != nullptr) {
+            read->progressed();
+        }
+    }
+    return transparent;
+}
+
+}  // namespace tintora

@@ -1,0 +1,69 @@
+#pragma once
+// A PNG sheet beyond the bounds of a picture read whole, recolored from its file into the file
+// written, or counted, a band of rows at a time: its rows decoded one after another, recolored,
+// compressed on every core and written as IDAT chunks while the rest is still being read, every
+// other chunk copied as it is.
+
+#include "engine/conversion.h"
+#include "engine/result.h"
+#include "pictures/picture_fault.h"
+#include "pictures/timed_read.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tintora {
+
+class EveryColorTally;
+
+class PngSheet {
+public:
+    // What the sheet is opened for.
+    enum class Use { Recolor, Count };
+
+    // The file when it is a regular file holding a PNG beyond the bounds of a picture read whole,
+    // within MaxSheetPixels, stored row after row at 8 bits a sample or fewer, and, to be
+    // recolored, truecolor with its own alpha or without a transparent color; nothing otherwise
+    // (then it takes the ordinary way, with its checks and its reasons for a refusal).
+    static std::optional<PngSheet> open(const QString& name, Use use);
+
+    PngSheet(PngSheet&& other) noexcept;
+    PngSheet& operator=(PngSheet&&) = delete;
+    ~PngSheet();
+
+    // About the bytes of the file written: those of the file read.
+    std::int64_t outputBytes() const { return m_fileBytes; }
+
+    // Writes the whole recolored PNG file into `out`, the file saved as `outName`. Each band read
+    // counts as progress of `read`, and the work stops once `read` is given up. Returns the
+    // visible pixels changed, or why not.
+    Result<std::int64_t, PictureFault> recolorInto(int out, const QString& outName, std::span<const ConversionRule> rules,
+                                                   const ReadWatch& read) const;
+
+    // Adds the color of every visible pixel to `tally` and returns how many pixels have alpha 0.
+    Result<std::int64_t, PictureFault> countColors(EveryColorTally& tally, const ReadWatch* read) const;
+
+private:
+    struct Chunk {
+        QByteArray type;
+        std::int64_t offset = 0;  // of its length field
+        std::int64_t length = 0;  // of its data
+        std::int64_t end() const { return offset + 12 + length; }
+    };
+
+    PngSheet(int fd, QString name, std::vector<Chunk> chunks, std::int64_t fileBytes);
+
+    PictureFault readFault(const QString& why) const;
+
+    int m_fd = -1;
+    QString m_name;
+    std::vector<Chunk> m_chunks;
+    std::int64_t m_fileBytes = 0;
+};
+
+}  // namespace tintora
