@@ -66,6 +66,11 @@ QString faultText(const QString& verb, const PictureFault& fault)
 
 }  // namespace
 
+QString pictureFaultReason(const PictureFault& fault)
+{
+    return reasonText(fault);
+}
+
 QString loadFaultText(const PictureFault& fault)
 {
     return faultText(QStringLiteral("load"), fault);

@@ -45,6 +45,9 @@ struct PictureFault {
     QString detail;  // see the kinds
 };
 
+// The WHY alone, a sentence: "its symbolic links lead round in a circle."
+QString pictureFaultReason(const PictureFault& fault);
+
 // "Cannot load "NAME": WHY" for a failed load.
 QString loadFaultText(const PictureFault& fault);
 

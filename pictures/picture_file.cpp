@@ -6,6 +6,7 @@
 #include "pictures/file_bytes.h"
 #include "pictures/file_status.h"
 #include "pictures/jpeg_scans.h"
+#include "pictures/png_chunks.h"
 #include "pictures/png_top_left.h"
 #include "pictures/qt_color.h"
 #include "pictures/reader_corner.h"
@@ -147,6 +148,24 @@ QByteArray suffixFormat(const QString& name)
     return QImageReader::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
 }
 
+// Qt refuses to make a picture of more bytes than its allocation limit, saying so on standard
+// error: a 16-bit picture within the pixel bound may still take too many bytes a pixel.
+Check fitsQtsLimit(const QString& name, QImageReader& reader)
+{
+    const QSize size = reader.size();
+    const qint64 bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    const qint64 limit = qint64{QImageReader::allocationLimit()} * 1024 * 1024;
+    if (limit > 0 && qint64{size.width()} * size.height() * bits / 8 > limit) {
+        return fault(PictureFaultKind::PictureTooLarge, name,
+                     QStringLiteral("%1 x %2 pixels of %3 bits, over the %4 MiB a picture may take")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(bits)
+                         .arg(QImageReader::allocationLimit()));
+    }
+    return {};
+}
+
 StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& format, QSize corner)
 {
     if ((format == "jpeg" || format == "jpg") && jpegScanCount(bytes, MostJpegScans + 1) > MostJpegScans) {
@@ -160,8 +179,19 @@ StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& forma
         return fault(PictureFaultKind::PictureTooLarge, name,
                      QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()));
     }
+    const bool whole = corner.width() == Unbounded && corner.height() == Unbounded;
+    if (whole) {
+        TINTORA_TRY(fitsQtsLimit(name, reader));
+    }
+    // libpng, given a PNG cut short, would print its own line beside ours and say it otherwise
+    // than the window's reader: the same walk of its chunks tells it first, in the same words.
+    if (format == "png" && whole) {
+        if (const auto chunks = pngChunks(bytes); !chunks) {
+            return fault(PictureFaultKind::Damaged, name, chunks.fault());
+        }
+    }
     // Qt's PNG reader cannot clip: it would decode the whole picture for its corner.
-    if (format == "png" && (corner.width() < Unbounded || corner.height() < Unbounded)) {
+    if (format == "png" && !whole) {
         const Result<QImage, PngFault> tile = readPngTopLeft(bytes, corner);
         return tile ? StoredLoad(StoredPicture{*tile, format}) : StoredLoad(pictureFault(tile.fault(), name));
     }

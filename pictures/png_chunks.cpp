@@ -36,7 +36,7 @@ Result<std::vector<PngChunk>, QString> pngChunks(QByteArrayView bytes)
         }
         const std::uint32_t length = bigEndian32(bytes, at);
         if (length > static_cast<std::uint64_t>(bytes.size() - at - 12)) {
-            return QStringLiteral("a chunk runs past the end of the file");
+            return QStringLiteral("the file is cut short");  // a chunk runs past its end
         }
         chunks.push_back({QByteArray(bytes.data() + at + 4, 4), at, static_cast<qsizetype>(length)});
         at = chunks.back().endOffset();

@@ -2,6 +2,7 @@
 
 #include "pictures/atomic_write.h"
 #include "pictures/file_bytes.h"
+#include "pictures/file_status.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,7 @@ QString why(const RecipeFileFault& fault)
     case ReadFailed: return QStringLiteral("it cannot be read (%1).").arg(fault.detail);
     case BadText: return QString::fromStdString(recipeFaultText(fault.recipe)) + QLatin1Char('.');
     case WriteFailed: return QStringLiteral("it cannot be written (%1).").arg(fault.detail);
+    case Unreachable: return pictureFaultReason(fault.target);
     case Refused: return {};
     }
     return {};
@@ -60,8 +62,14 @@ RecipeFileFault saveFault(const PictureFault& written)
 
 RecipeLoad loadRecipeFile(const QString& name)
 {
+    const auto status = fileStatus(name, name);
+    if (!status) {
+        RecipeFileFault unreachable = fault(Unreachable, name);
+        unreachable.target = status.fault();
+        return unreachable;
+    }
     const QFileInfo info(name);
-    if (name.isEmpty() || !info.exists()) {
+    if (name.isEmpty() || !status.value()) {
         return fault(Missing, name);
     }
     // A pipe or a device would keep the window waiting for a writer that may never come.
@@ -76,6 +84,11 @@ RecipeLoad loadRecipeFile(const QString& name)
         return fault(OpenFailed, name, file.errorString());
     }
     const Result<FileBytes, FileBytesFault> bytes = readFileBytes(file.handle(), MaxRecipeFileBytes);
+    if (!bytes && bytes.fault().kind != FileBytesFaultKind::ReadFailed) {
+        RecipeFileFault changed = fault(Unreachable, name);
+        changed.target = {PictureFaultKind::ChangedWhileRead, name, {}};
+        return changed;
+    }
     if (!bytes) {
         return fault(ReadFailed, name, bytes.fault().detail);
     }

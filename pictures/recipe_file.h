@@ -16,6 +16,7 @@ namespace tintora {
 enum class RecipeFileFaultKind {
     NoName,          // no file name was given
     Missing,         // no such file
+    Unreachable,     // target: why the file could not be had (a loop of links, a folder that may not be entered, changed while read)
     NotRegularFile,  // a folder, a pipe, a device
     TooLarge,        // far bigger than any recipe
     OpenFailed,      // detail: the system's reason
@@ -30,7 +31,7 @@ struct RecipeFileFault {
     QString name;          // the file name as given
     QString detail;        // see the kinds
     RecipeFault recipe{};  // BadText only
-    PictureFault target{};  // Refused only
+    PictureFault target{};  // Refused and Unreachable only
 };
 
 using RecipeLoad = Result<std::vector<ConversionRule>, RecipeFileFault>;

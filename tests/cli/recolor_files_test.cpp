@@ -108,6 +108,19 @@ TEST_F(RecolorFilesTest, NoThreadToBeHadIsSaidAndNothingIsWritten)
     EXPECT_TRUE(entriesOf(path("out")).isEmpty());
 }
 
+// A PNG cut short is told once, in Tintora's words: libpng prints nothing of its own.
+TEST_F(RecolorFilesTest, APngCutShortIsToldInOneLine)
+{
+    ASSERT_TRUE(pictureOf(64, 64, halves).save(path("whole.png"), "PNG"));
+    QFile whole(path("whole.png"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    writeText(path("cut.png"), whole.readAll().chopped(30));
+    const ProcessRun run = recolor({"swap.txt", "cut.png", "-o", "out"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "tintora: Cannot load \"cut.png\": the file is damaged (the file is cut short).\n"
+                       "files recolored: 0, pixels changed: 0, files failed: 1\n");
+}
+
 TEST_F(RecolorFilesTest, ABadRecipeTouchesNothing)
 {
     writeTile("a.bmp");

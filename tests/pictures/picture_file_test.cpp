@@ -1,6 +1,7 @@
 #include "pictures/picture_file.h"
 
 #include "bmp/bmp.h"
+#include "pictures/png_chunks.h"
 #include "support/file_contents.h"
 #include "support/qt_printers.h"
 #include "support/scratch_dirs.h"
@@ -287,6 +288,41 @@ TEST_F(PictureFileTest, LoadErrorsNameTheFileAndSayWhy)
         EXPECT_EQ(loaded.fault().name, c.name);
         EXPECT_EQ(loaded.fault().detail, c.detail);
     }
+}
+
+// One cause, one sentence: a file cut short is told alike whether the window reads its corner or
+// recolor reads it whole, and a picture that Qt would refuse for the bytes it takes is too large,
+// not damaged.
+TEST_F(PictureFileTest, ACauseIsToldAlikeWhicheverWayTheFileIsRead)
+{
+    QImage wide(300, 200, QImage::Format_ARGB32);
+    wide.fill(qRgba(10, 20, 30, 128));
+    ASSERT_TRUE(wide.save(path("whole.png"), "PNG"));
+    writeBytes(path("cut.png"), contentsOf(path("whole.png")).chopped(40));
+    ASSERT_TRUE(savePictureFile(manyColorTile(), "whole.bmp").ok());
+    writeBytes(path("cut.bmp"), contentsOf(path("whole.bmp")).left(70));
+    for (const char* name : {"cut.png", "cut.bmp"}) {
+        SCOPED_TRACE(name);
+        const PictureLoad whole = loadPictureFile(path(name), PictureExtent::Whole);
+        const PictureLoad corner = loadPictureFile(path(name), PictureExtent::TopLeftTile);
+        ASSERT_FALSE(whole.ok());
+        ASSERT_FALSE(corner.ok());
+        EXPECT_EQ(loadFaultText(whole.fault()), loadFaultText(corner.fault()));
+        EXPECT_EQ(whole.fault().detail, "the file is cut short");
+    }
+
+    // 5600 x 5600 pixels of 16-bit RGBA: within the pixel bound, but 239 MiB for Qt to allocate.
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(5600, header.data());
+    qToBigEndian<quint32>(5600, header.data() + 4);
+    header[8] = 16;
+    header[9] = 6;
+    writeBytes(path("deep.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+                                     pngChunk("IDAT", QByteArray(10, '\0')) + pngChunk("IEND", {}));
+    const PictureLoad deep = loadPictureFile(path("deep.png"));
+    ASSERT_FALSE(deep.ok());
+    EXPECT_EQ(deep.fault().kind, PictureFaultKind::PictureTooLarge) << loadFaultText(deep.fault()).toStdString();
+    EXPECT_EQ(deep.fault().detail, "5600 x 5600 pixels of 64 bits, over the 128 MiB a picture may take");
 }
 
 TEST_F(PictureFileTest, UnreadableFileIsRefused)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tintora {
 namespace {
@@ -110,6 +111,9 @@ TEST(RecipeFileTest, WhatCannotBeReadIsRefusedWithTheReason)
     const QString text = dir.filePath(QStringLiteral("bad.tintora-recipe"));
     const QString fifo = dir.filePath(QStringLiteral("pipe"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString loop = dir.filePath(QStringLiteral("loop"));
+    ASSERT_EQ(::symlink("round", QFile::encodeName(loop).constData()), 0);
+    ASSERT_EQ(::symlink("loop", QFile::encodeName(dir.filePath(QStringLiteral("round"))).constData()), 0);
     struct Case {
         const char* name;
         QByteArray bytes;  // written to text when not empty
@@ -125,6 +129,7 @@ TEST(RecipeFileTest, WhatCannotBeReadIsRefusedWithTheReason)
         {"a missing file", {}, dir.filePath(QStringLiteral("missing")), Missing, "no such file."},
         {"a directory", {}, dir.path(), NotRegularFile, "it is not a file."},
         {"a named pipe", {}, fifo, NotRegularFile, "it is not a file."},
+        {"links in a circle", {}, loop, Unreachable, "its symbolic links lead round in a circle."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
