@@ -158,6 +158,39 @@ struct SheetCount {
 };
 using SheetCountLoad = Result<SheetCount, PictureFault>;
 
+// The tile of a sheet beyond the bounds of a picture read whole, its rows read down to the
+// tile; nothing when the file is no such sheet.
+std::optional<StoredLoad> sheetTile(const QString& name, TilePlace place)
+{
+    std::shared_ptr<SheetFile> bmp;
+    std::shared_ptr<PngSheet> png;
+    if (std::optional<SheetFile> opened = SheetFile::open(name, SheetStreaming::BeyondWholeRead)) {
+        bmp = std::make_shared<SheetFile>(std::move(*opened));
+    } else if (std::optional<PngSheet> openedPng = PngSheet::open(name, PngSheet::Use::Count)) {
+        png = std::make_shared<PngSheet>(std::move(*openedPng));
+    } else {
+        return std::nullopt;
+    }
+    const QSize size = bmp ? bmp->size() : png->size();
+    const QRect piece = tileRect(place) & QRect(QPoint(0, 0), size);
+    if (piece.isEmpty()) {
+        return StoredLoad(tileOutsideFault(name, place, size));
+    }
+    return TimedRead<StoredLoad>(name, [bmp, png, piece]() -> StoredLoad {
+               const Result<QImage, PictureFault> image = bmp ? bmp->readPiece(piece) : png->readPiece(piece, ReadWatch::current());
+               if (!image) {
+                   return image.fault();
+               }
+               return StoredPicture{*image, bmp ? QByteArrayLiteral("bmp") : QByteArrayLiteral("png")};
+           })
+        .wait();
+}
+
+bool tooLargeToReadWhole(const StoredLoad& load)
+{
+    return !load && (load.fault().kind == PictureFaultKind::TooLarge || load.fault().kind == PictureFaultKind::PictureTooLarge);
+}
+
 std::optional<SheetCountLoad> countPngSheet(const QString& name)
 {
     std::optional<PngSheet> opened = PngSheet::open(name, PngSheet::Use::Count);
@@ -226,9 +259,12 @@ int runCensus(const CensusRequest& request)
         }
         // The rows need only the top-left tile, which a big picture gives far sooner than all of it.
         // Alpha kept: a pixel with alpha 0 is counted apart.
-        const StoredLoad load = TimedRead<StoredLoad>(name, [name, all = request.allColors, tile = request.tile] {
+        StoredLoad load = TimedRead<StoredLoad>(name, [name, all = request.allColors, tile = request.tile] {
             return all ? readStoredPicture(name, PictureExtent::Whole) : readStoredTile(name, tile);
         }).wait();
+        if (!request.allColors && tooLargeToReadWhole(load)) {
+            load = sheetTile(name, request.tile).value_or(std::move(load));
+        }
         if (!load) {
             console.error(loadFaultText(load.fault()));
             anyFailed = true;

@@ -143,17 +143,18 @@ std::optional<PngSheet> PngSheet::open(const QString& name, Use use)
         ::close(fd);
         return std::nullopt;
     }
-    return PngSheet(fd, name, std::move(chunks), st.st_size);
+    const QSize size(static_cast<int>(qFromBigEndian<quint32>(head + 16)), static_cast<int>(qFromBigEndian<quint32>(head + 20)));
+    return PngSheet(fd, name, std::move(chunks), st.st_size, size);
 }
 
-PngSheet::PngSheet(int fd, QString name, std::vector<Chunk> chunks, std::int64_t fileBytes)
-    : m_fd(fd), m_name(std::move(name)), m_chunks(std::move(chunks)), m_fileBytes(fileBytes)
+PngSheet::PngSheet(int fd, QString name, std::vector<Chunk> chunks, std::int64_t fileBytes, QSize size)
+    : m_fd(fd), m_name(std::move(name)), m_chunks(std::move(chunks)), m_fileBytes(fileBytes), m_size(size)
 {
 }
 
 PngSheet::PngSheet(PngSheet&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_name(std::move(other.m_name)), m_chunks(std::move(other.m_chunks)),
-      m_fileBytes(other.m_fileBytes)
+      m_fileBytes(other.m_fileBytes), m_size(other.m_size)
 {
 }
 
@@ -276,6 +277,36 @@ Result<std::int64_t, PictureFault> PngSheet::countColors(EveryColorTally& tally,
         }
     }
     return transparent;
+}
+
+Result<QImage, PictureFault> PngSheet::readPiece(QRect piece, const ReadWatch* read) const
+{
+    auto rows = PngFileRows::open(m_fd, PngFileRows::Samples::Rgba8);
+    if (!rows) {
+        return readFault(rows.fault());
+    }
+    QImage image(piece.size(), QImage::Format_ARGB32);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>((*rows)->rowBytes()));
+    for (int y = 0; y <= piece.bottom(); ++y) {
+        if (read != nullptr && read->givenUp()) {
+            return tooSlowFault(m_name);
+        }
+        if (const auto decoded = (*rows)->read(row.data(), 1); !decoded) {
+            return readFault(decoded.fault());
+        }
+        if (read != nullptr && y % CountedRows == 0) {
+            read->progressed();
+        }
+        if (y < piece.top()) {
+            continue;
+        }
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y - piece.top()));
+        const std::uint8_t* p = row.data() + 4 * static_cast<std::size_t>(piece.left());
+        for (int x = 0; x < piece.width(); ++x, p += 4) {
+            line[x] = qRgba(p[0], p[1], p[2], p[3]);
+        }
+    }
+    return image;
 }
 
 }  // namespace tintora

@@ -10,6 +10,9 @@
 #include "pictures/timed_read.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -45,6 +48,11 @@ public:
     Result<std::int64_t, PictureFault> recolorInto(int out, const QString& outName, std::span<const ConversionRule> rules,
                                                    const ReadWatch& read) const;
 
+    QSize size() const { return m_size; }
+
+    // The pixels of `piece` (within the picture) as Format_ARGB32, the rows above it decoded and dropped.
+    Result<QImage, PictureFault> readPiece(QRect piece, const ReadWatch* read) const;
+
     // Adds the color of every visible pixel to `tally` and returns how many pixels have alpha 0.
     Result<std::int64_t, PictureFault> countColors(EveryColorTally& tally, const ReadWatch* read) const;
 
@@ -56,7 +64,7 @@ private:
         std::int64_t end() const { return offset + 12 + length; }
     };
 
-    PngSheet(int fd, QString name, std::vector<Chunk> chunks, std::int64_t fileBytes);
+    PngSheet(int fd, QString name, std::vector<Chunk> chunks, std::int64_t fileBytes, QSize size);
 
     PictureFault readFault(const QString& why) const;
 
@@ -64,6 +72,7 @@ private:
     QString m_name;
     std::vector<Chunk> m_chunks;
     std::int64_t m_fileBytes = 0;
+    QSize m_size;
 };
 
 }  // namespace tintora

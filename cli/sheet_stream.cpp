@@ -273,4 +273,23 @@ bool SheetFile::countColors(EveryColorTally& tally, const ReadWatch* read) const
     return true;
 }
 
+Result<QImage, PictureFault> SheetFile::readPiece(QRect piece) const
+{
+    QImage image(piece.size(), QImage::Format_ARGB32);
+    std::vector<char> row(static_cast<std::size_t>(piece.width()) * 3);
+    for (int y = piece.top(); y <= piece.bottom(); ++y) {
+        // Stored bottom-up.
+        const std::int64_t at = m_rows.pixelOffset + m_rows.rowBytes * (m_rows.height - 1 - y) + 3 * std::int64_t{piece.left()};
+        if (!readAt(m_fd, row.data(), static_cast<std::int64_t>(row.size()), at)) {
+            return PictureFault{PictureFaultKind::ReadFailed, m_name, QString::fromLocal8Bit(std::strerror(errno))};
+        }
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y - piece.top()));
+        const auto* p = reinterpret_cast<const unsigned char*>(row.data());
+        for (int x = 0; x < piece.width(); ++x, p += 3) {
+            line[x] = qRgb(p[2], p[1], p[0]);
+        }
+    }
+    return image;
+}
+
 }  // namespace tintora

@@ -10,6 +10,8 @@
 #include "pictures/picture_fault.h"
 #include "pictures/timed_read.h"
 
+#include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -50,6 +52,11 @@ public:
     // written.
     Result<std::int64_t, PictureFault> recolorInto(int out, const QString& outName, std::span<const ConversionRule> rules,
                                                    const ReadWatch& read) const;
+
+    QSize size() const { return {m_rows.width, m_rows.height}; }
+
+    // The pixels of `piece` (within the picture) as Format_ARGB32, only its rows read.
+    Result<QImage, PictureFault> readPiece(QRect piece) const;
 
     // Adds the color of every pixel to `tally`, a band at a time, each band progress of `read`.
     // False with errno set when a read failed, ECANCELED once `read` was given up.

@@ -65,6 +65,11 @@ StoredLoad readStoredTile(const QString& name, TilePlace place)
         }
         size = whole->size();
     }
+    return tileOutsideFault(name, place, size);
+}
+
+PictureFault tileOutsideFault(const QString& name, TilePlace place, QSize size)
+{
     return PictureFault{PictureFaultKind::TileOutside, name, outsideDetail(place, size)};
 }
 

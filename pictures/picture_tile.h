@@ -27,6 +27,9 @@ QSize tileCount(QSize size);
 // the picture's corner down to the tile, as the tile loader decodes the top-left tile.
 PictureLoad loadPictureTile(const QString& name, TilePlace place);
 
+// The fault of a tile wholly outside a picture of `size`.
+PictureFault tileOutsideFault(const QString& name, TilePlace place, QSize size);
+
 // The same tile as its file holds it, alpha and palette kept.
 StoredLoad readStoredTile(const QString& name, TilePlace place);
 

@@ -69,13 +69,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(BigSheetTest, TheWindowsBoundsRefuseTheSheetAsBefore)
-{
-    const ProcessRun census = run({"census", "sheet.bmp"});
-    EXPECT_EQ(census.exitCode, 1);
-    EXPECT_TRUE(census.err.contains("too large")) << census.err.toStdString();
-}
-
 TEST_F(BigSheetTest, ABmpSheetIsRecoloredElsewhereAndInPlace)
 {
     const QByteArray expected = encodeBmp24(pictureOf(Width, Height, swapped));
@@ -234,6 +227,23 @@ TEST_F(BigSheetTest, APngClaimingMoreThanASheetMayHaveIsRefused)
         EXPECT_TRUE(refused.err.contains("too large")) << refused.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(path("out/bomb.png")));
+}
+
+// The tile's rows, of a tile inside, one cut by the edge and one outside, as the picture read whole gives them.
+TEST_F(BigSheetTest, ATileOfASheetIsCountedAsThePictureReadWholeCountsIt)
+{
+    writeText(path("sheet.png"), pngOf(stripesWithHoles()));
+    for (const char* name : {"sheet.bmp", "sheet.png"}) {
+        for (const QStringList& tile : {QStringList{}, QStringList{"--tile", "3,2"}, QStringList{"--tile", "21,18"},
+                                        QStringList{"--tile", "22,0"}}) {
+            SCOPED_TRACE(std::string(name) + " " + tile.join(' ').toStdString());
+            const ProcessRun whole = runTintora(QStringList{"census", name} + tile, m_dir.path());
+            const ProcessRun banded = run(QStringList{"census", name} + tile);
+            EXPECT_EQ(banded.exitCode, whole.exitCode);
+            EXPECT_EQ(banded.out, whole.out);
+            EXPECT_EQ(banded.err, whole.err);
+        }
+    }
 }
 
 }  // namespace
