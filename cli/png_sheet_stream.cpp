@@ -139,22 +139,24 @@ std::optional<PngSheet> PngSheet::open(const QString& name, Use use)
         }
     }
     const bool hasData = std::any_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.type == "IDAT"; });
-    if (!taken || !hasData || chunks.back().type != "IEND") {
+    const std::optional<FileVersion> version = taken && hasData && chunks.back().type == "IEND" ? fileVersion(fd) : std::nullopt;
+    if (!version) {
         ::close(fd);
         return std::nullopt;
     }
     const QSize size(static_cast<int>(qFromBigEndian<quint32>(head + 16)), static_cast<int>(qFromBigEndian<quint32>(head + 20)));
-    return PngSheet(fd, name, std::move(chunks), st.st_size, size);
+    return PngSheet(fd, name, std::move(chunks), *version, size);
 }
 
-PngSheet::PngSheet(int fd, QString name, std::vector<Chunk> chunks, std::int64_t fileBytes, QSize size)
-    : m_fd(fd), m_name(std::move(name)), m_chunks(std::move(chunks)), m_fileBytes(fileBytes), m_size(size)
+PngSheet::PngSheet(int fd, QString name, std::vector<Chunk> chunks, FileVersion version, QSize size)
+    : m_fd(fd), m_name(std::move(name)), m_chunks(std::move(chunks)), m_fileBytes(version.size), m_version(version),
+      m_size(size)
 {
 }
 
 PngSheet::PngSheet(PngSheet&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_name(std::move(other.m_name)), m_chunks(std::move(other.m_chunks)),
-      m_fileBytes(other.m_fileBytes), m_size(other.m_size)
+      m_fileBytes(other.m_fileBytes), m_version(other.m_version), m_size(other.m_size)
 {
 }
 
@@ -167,7 +169,16 @@ PngSheet::~PngSheet()
 
 PictureFault PngSheet::readFault(const QString& why) const
 {
+    // Its chunks ran to IEND within the file when it was opened.
+    if (why == QLatin1String("the file is cut short") || fileVersion(m_fd) != m_version) {
+        return PictureFault{PictureFaultKind::ChangedWhileRead, m_name, {}};
+    }
     return PictureFault{PictureFaultKind::Damaged, m_name, why};
+}
+
+bool PngSheet::unchanged(const PngFileRows& rows) const
+{
+    return fileVersion(m_fd) == m_version && (!changedLately(m_version) || rows.stillAsTaken());
 }
 
 Result<std::int64_t, PictureFault> PngSheet::recolorInto(int out, const QString& outName,
@@ -238,6 +249,9 @@ Result<std::int64_t, PictureFault> PngSheet::recolorInto(int out, const QString&
             written += idat.size();
         }
     }
+    if (!unchanged(file)) {
+        return PictureFault{PictureFaultKind::ChangedWhileRead, m_name, {}};
+    }
     return changed;
 }
 
@@ -276,6 +290,9 @@ Result<std::int64_t, PictureFault> PngSheet::countColors(EveryColorTally& tally,
             read->progressed();
         }
     }
+    if (!unchanged(file)) {
+        return PictureFault{PictureFaultKind::ChangedWhileRead, m_name, {}};
+    }
     return transparent;
 }
 
@@ -305,6 +322,9 @@ Result<QImage, PictureFault> PngSheet::readPiece(QRect piece, const ReadWatch* r
         for (int x = 0; x < piece.width(); ++x, p += 4) {
             line[x] = qRgba(p[0], p[1], p[2], p[3]);
         }
+    }
+    if (!unchanged(**rows)) {
+        return PictureFault{PictureFaultKind::ChangedWhileRead, m_name, {}};
     }
     return image;
 }

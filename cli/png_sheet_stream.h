@@ -6,6 +6,7 @@
 
 #include "engine/conversion.h"
 #include "engine/result.h"
+#include "pictures/file_status.h"
 #include "pictures/picture_fault.h"
 #include "pictures/timed_read.h"
 
@@ -23,6 +24,7 @@
 namespace tintora {
 
 class EveryColorTally;
+class PngFileRows;
 
 class PngSheet {
 public:
@@ -64,14 +66,17 @@ private:
         std::int64_t end() const { return offset + 12 + length; }
     };
 
-    PngSheet(int fd, QString name, std::vector<Chunk> chunks, std::int64_t fileBytes, QSize size);
+    PngSheet(int fd, QString name, std::vector<Chunk> chunks, FileVersion version, QSize size);
 
     PictureFault readFault(const QString& why) const;
+    // Whether the file is still the version opened, every byte read still as it was read.
+    bool unchanged(const PngFileRows& rows) const;
 
     int m_fd = -1;
     QString m_name;
     std::vector<Chunk> m_chunks;
     std::int64_t m_fileBytes = 0;
+    FileVersion m_version;
     QSize m_size;
 };
 

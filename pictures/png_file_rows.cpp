@@ -1,5 +1,7 @@
 #include "pictures/png_file_rows.h"
 
+#include <QHashFunctions>
+
 #include <png.h>
 
 #include <cerrno>
@@ -26,6 +28,7 @@ struct PngFileRows::Decoder {
     std::vector<unsigned char> piece = std::vector<unsigned char>(PieceBytes);
     std::size_t pieceSize = 0;
     std::size_t piecePos = 0;
+    std::size_t hash = 0;  // of every piece taken, in order
     char error[200] = {};
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -47,6 +50,7 @@ void readBytes(png_structp png, png_bytep out, png_size_t length)
             if (n <= 0) {
                 png_error(png, n == 0 ? "the file is cut short" : std::strerror(errno));
             }
+            d->hash = qHashBits(d->piece.data(), static_cast<std::size_t>(n), d->hash);
             d->filePos += n;
             d->pieceSize = static_cast<std::size_t>(n);
             d->piecePos = 0;
@@ -137,6 +141,25 @@ Result<void, QString> PngFileRows::read(std::uint8_t* into, int count)
         return QString::fromLocal8Bit(m_decoder->error);
     }
     return {};
+}
+
+bool PngFileRows::stillAsTaken() const
+{
+    std::vector<unsigned char> piece(PieceBytes);
+    std::size_t hash = 0;
+    for (std::int64_t at = 0; at < m_decoder->filePos;) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(PieceBytes, m_decoder->filePos - at));
+        ssize_t n = -1;
+        do {
+            n = ::pread(m_decoder->fd, piece.data(), wanted, at);
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            return false;
+        }
+        hash = qHashBits(piece.data(), static_cast<std::size_t>(n), hash);
+        at += n;
+    }
+    return hash == m_decoder->hash;
 }
 
 }  // namespace tintora

@@ -33,6 +33,10 @@ public:
     // The next `count` rows, back to back, into `into`; or why not.
     Result<void, QString> read(std::uint8_t* into, int count);
 
+    // Whether the bytes of the file taken so far are still those taken: read again and
+    // compared by a hash, for a file changed so lately that its writer may still be at work.
+    bool stillAsTaken() const;
+
     // libpng's state and what its callbacks share; opaque.
     struct Decoder;
 

@@ -14,6 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
 namespace tintora::test {
 namespace {
 
@@ -244,6 +250,48 @@ TEST_F(BigSheetTest, ATileOfASheetIsCountedAsThePictureReadWholeCountsIt)
             EXPECT_EQ(banded.err, whole.err);
         }
     }
+}
+
+// A PNG sheet rewritten in place by another program while it is streamed: each output is one
+// whole version of it, or the sheet is refused as changed, never half of one and half of the other.
+TEST_F(BigSheetTest, APngSheetRewrittenWhileItIsReadIsNeverWrittenHalfAndHalf)
+{
+    const QByteArray first = pngOf(pictureOf(Width, Height, [](int, int) { return A; }));
+    const QByteArray second = pngOf(pictureOf(Width, Height, [](int, int) { return B; }));
+    writeText(path("art.png"), first.size() >= second.size() ? first : second);
+    writeText(path("two.txt"), "tintora-recipe 1\n170,60,40 -> 1,2,3\n200,190,170 -> 4,5,6\n");
+    std::atomic<bool> stop{false};
+    const int fd = ::open(QFile::encodeName(path("art.png")).constData(), O_WRONLY | O_CLOEXEC);
+    std::thread rewriter([&] {
+        for (int round = 0; !stop; ++round) {
+            const QByteArray& version = round % 2 == 0 ? first : second;
+            if (::pwrite(fd, version.constData(), static_cast<std::size_t>(version.size()), 0) != version.size()) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        SCOPED_TRACE(attempt);
+        QFile::remove(path("out/art.png"));
+        const ProcessRun recolored = run({"recolor", "two.txt", "art.png", "-o", "out"});
+        if (recolored.exitCode != 0) {
+            EXPECT_TRUE(recolored.err.contains("tintora: Cannot load \"art.png\": it changed while it was read.\n"))
+                << recolored.err.toStdString();
+            EXPECT_FALSE(QFile::exists(path("out/art.png")));
+            continue;
+        }
+        const QImage written(path("out/art.png"));
+        ASSERT_FALSE(written.isNull());
+        const QRgb top = written.pixel(0, 0);
+        EXPECT_TRUE(top == qRgb(1, 2, 3) || top == qRgb(4, 5, 6));
+        for (const int y : {Height / 4, Height / 2, Height - 1}) {
+            ASSERT_EQ(written.pixel(Width - 1, y), top) << "row " << y << " is of the other version";
+        }
+    }
+    stop = true;
+    rewriter.join();
+    ::close(fd);
 }
 
 }  // namespace
