@@ -54,18 +54,9 @@ void frmMain::dropEvent(QDropEvent* event)
     takeFileDrop(*event);
 }
 
-// One local file is taken as a copy, so the source never deletes it; anything else is refused
-// and changes nothing.
 void frmMain::takeFileDrop(QDropEvent& event)
 {
-    const std::optional<QString> name = droppedFileName(*event.mimeData());
-    if (!name || !(event.possibleActions() & Qt::CopyAction)) {
-        event.ignore();
-        return;
-    }
-    event.setDropAction(Qt::CopyAction);
-    event.accept();
-    if (event.type() == QEvent::Drop) {
+    if (const std::optional<QString> name = tintora::takeFileDrop(event)) {
         loadTileNamed(*name);
     }
 }

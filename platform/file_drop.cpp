@@ -1,5 +1,7 @@
 #include "platform/file_drop.h"
 
+#include <QDropEvent>
+
 #include <QMimeData>
 #include <QUrl>
 
@@ -19,6 +21,18 @@ std::optional<QString> droppedFileName(const QMimeData& data)
         return std::nullopt;
     }
     return path;
+}
+
+std::optional<QString> takeFileDrop(QDropEvent& event)
+{
+    const std::optional<QString> name = droppedFileName(*event.mimeData());
+    if (!name || !(event.possibleActions() & Qt::CopyAction)) {
+        event.ignore();
+        return std::nullopt;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return event.type() == QEvent::Drop ? name : std::nullopt;
 }
 
 }  // namespace tintora

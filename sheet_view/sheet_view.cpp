@@ -243,17 +243,9 @@ void SheetView::dropEvent(QDropEvent* event)
     takeFileDrop(*event);
 }
 
-// One local file is taken as a copy, so the source never deletes it; anything else is refused.
 void SheetView::takeFileDrop(QDropEvent& event)
 {
-    const std::optional<QString> name = droppedFileName(*event.mimeData());
-    if (!name || !(event.possibleActions() & Qt::CopyAction)) {
-        event.ignore();
-        return;
-    }
-    event.setDropAction(Qt::CopyAction);
-    event.accept();
-    if (event.type() == QEvent::Drop) {
+    if (const std::optional<QString> name = tintora::takeFileDrop(event)) {
         openPicture(*name);
     }
 }
