@@ -153,7 +153,12 @@ QByteArray suffixFormat(const QString& name)
 Check fitsQtsLimit(const QString& name, QImageReader& reader)
 {
     const QSize size = reader.size();
-    const qint64 bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    const QImage::Format format = reader.imageFormat();
+    // A header that names no size or format leaves the refusal to the decoder itself.
+    if (!size.isValid() || format <= QImage::Format_Invalid || format >= QImage::NImageFormats) {
+        return {};
+    }
+    const qint64 bits = QImage::toPixelFormat(format).bitsPerPixel();
     const qint64 limit = qint64{QImageReader::allocationLimit()} * 1024 * 1024;
     if (limit > 0 && qint64{size.width()} * size.height() * bits / 8 > limit) {
         return fault(PictureFaultKind::PictureTooLarge, name,
