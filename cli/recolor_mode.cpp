@@ -11,6 +11,7 @@
 #include "engine/worker_pool.h"
 #include "pictures/atomic_write.h"
 #include "pictures/file_status.h"
+#include "pictures/sheet_bounds.h"
 #include "pictures/picture_file.h"
 #include "pictures/picture_read_back.h"
 #include "pictures/recipe_file.h"
@@ -73,6 +74,19 @@ Result<void, PictureFault> makeFolder(const QString& folder)
         return PictureFault{PictureFaultKind::FolderNotMade, folder, QString::fromStdString(error.message())};
     }
     return {};
+}
+
+// Whether the file is large enough to be streamed as a sheet: a 24-bit BMP of the fewest pixels
+// streamed, or a truecolor PNG beyond the bounds of a picture read whole at deflate's best
+// ratio, 1032 to 1. Asked once, so that a tile is opened only by its ordinary read.
+bool maybeASheet(const QString& name)
+{
+    const auto status = fileStatus(name, name);
+    if (!status || !status.value()) {
+        return false;
+    }
+    const qint64 fewestBytes = std::min<qint64>(3 * StreamedSheetPixels, 3 * maxPicturePixels() / 1032);
+    return status.value()->size >= fewestBytes;
 }
 
 class RecolorRun {
@@ -187,7 +201,7 @@ bool RecolorRun::takeFile(int id, ReadWatch& watch)
     // A big sheet goes straight from file to file. In place, the bytes outside its pixels are
     // kept by the ordinary way, so only a sheet beyond its bounds is streamed there. A verified
     // sheet is compared whole, so one beyond those bounds is refused as before.
-    if (!m_request.dryRun && !m_request.verify) {
+    if (!m_request.dryRun && !m_request.verify && maybeASheet(name)) {
         const SheetStreaming when = m_request.inPlace ? SheetStreaming::BeyondWholeRead : SheetStreaming::WhenWorthIt;
         if (const std::optional<SheetFile> sheet = SheetFile::open(name, when)) {
             return recolorSheet(id, *sheet, "bmp", watch);

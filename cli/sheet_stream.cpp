@@ -24,7 +24,7 @@ namespace tintora {
 namespace {
 
 // Smaller pictures are read whole: streaming would win them nothing.
-constexpr std::int64_t StreamedPixels = std::int64_t{1} << 22;
+constexpr std::int64_t StreamedPixels = StreamedSheetPixels;
 // About a megabyte a band for a 4096-pixel-wide sheet: small enough that the first band
 // reaches the disk early, large enough that a band costs far more than taking it.
 constexpr int BandRows = 64;

@@ -22,6 +22,9 @@
 
 namespace tintora {
 
+// The fewest pixels of a BMP sheet worth streaming when it need not be.
+inline constexpr std::int64_t StreamedSheetPixels = std::int64_t{1} << 22;
+
 // When a sheet is streamed rather than read whole.
 enum class SheetStreaming {
     WhenWorthIt,         // from a size where streaming is quicker

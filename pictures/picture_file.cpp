@@ -82,9 +82,23 @@ Check checkLoadable(const QString& name, qint64 maxBytes)
     return {};
 }
 
+// A file descriptor closed when it goes; a QFile around it would ask the system about it twice more.
+struct OpenFile {
+    int fd = -1;
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
 // Opens without blocking, in case the name was swapped for a pipe since it was checked, and
 // refuses what it then finds is no regular file.
-Check openForReading(const QString& name, QFile& file)
+Check openForReading(const QString& name, OpenFile& file)
 {
     const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -97,21 +111,18 @@ Check openForReading(const QString& name, QFile& file)
         ::close(fd);
         return fault(PictureFaultKind::NotRegularFile, name);
     }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return fault(PictureFaultKind::OpenFailed, name, file.errorString());
-    }
+    file.fd = fd;
     return {};
 }
 
-Result<FileBytes, PictureFault> readBytes(const QString& name, QFile& file, QSize corner, qint64 maxBytes)
+Result<FileBytes, PictureFault> readBytes(const QString& name, const OpenFile& file, QSize corner, qint64 maxBytes)
 {
     // For a corner of a large BMP only its rows are read; those below it are never touched.
     NeededRanges needed;
     if (corner.width() < Unbounded || corner.height() < Unbounded) {
         needed = [corner](QByteArrayView head, qint64 size) { return bmpTopLeftRanges(head, size, corner); };
     }
-    Result<FileBytes, FileBytesFault> read = readFileBytes(file.handle(), maxBytes, needed);
+    Result<FileBytes, FileBytesFault> read = readFileBytes(file.fd, maxBytes, needed);
     if (!read) {
         return read.fault().kind == FileBytesFaultKind::ReadFailed
                    ? fault(PictureFaultKind::ReadFailed, name, read.fault().detail)
@@ -295,7 +306,7 @@ Result<FileBytes, PictureFault> checkedBytes(const QString& name, QSize corner, 
         return fault(PictureFaultKind::NoName, name);
     }
     TINTORA_TRY(checkLoadable(name, maxBytes));
-    QFile file;
+    OpenFile file;
     TINTORA_TRY(openForReading(name, file));
     return readBytes(name, file, corner, maxBytes);
 }

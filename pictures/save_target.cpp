@@ -6,6 +6,8 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 namespace tintora {
@@ -45,6 +47,14 @@ Check checkFolderFor(const QString& name)
     return {};
 }
 
+// Nothing at all under the name, not even a link: the common case of a new file, told by one
+// call to the system.
+bool nothingNamed(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT;
+}
+
 bool isLink(const QString& path)
 {
     struct stat status {};
@@ -55,6 +65,10 @@ bool isLink(const QString& path)
 
 SaveTargetCheck checkSaveTarget(const QString& name)
 {
+    if (nothingNamed(name)) {
+        TINTORA_TRY(checkFolderFor(name));
+        return SaveTarget{name, name, std::nullopt};
+    }
     const auto status = fileStatus(name, name);
     TINTORA_TRY(status);
     if (!status.value()) {
@@ -67,13 +81,16 @@ SaveTargetCheck checkSaveTarget(const QString& name)
     }
     const FileStatus& existing = *status.value();
     TINTORA_TRY(checkReplaceable(name, name, existing));
-    const QString resolved = QFileInfo(name).canonicalFilePath();
+    const QString resolved = isLink(name) ? QFileInfo(name).canonicalFilePath() : name;
     return SaveTarget{name, resolved.isEmpty() ? name : resolved,
                       ReplacedFile{existing.mode, existing.owner, existing.group}};
 }
 
 Result<void, PictureFault> recheckSaveTarget(const SaveTarget& target)
 {
+    if (nothingNamed(target.path)) {
+        return {};
+    }
     if (isLink(target.path)) {
         return PictureFault{PictureFaultKind::WriteFailed, target.name,
                             QStringLiteral("it was made a link while it was written")};

@@ -16,7 +16,11 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <fcntl.h>
+#include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace tintora::bench {
 namespace {
@@ -71,6 +75,63 @@ void registerRun(const std::string& name, const QString& outDir,
         ->Unit(benchmark::kMillisecond);
 }
 
+// What the disk takes for the same output files, with nothing read or decoded: each written as
+// a temporary file, one syncfs for them all, then each renamed into place.
+void registerFloor(const std::string& name, const QString& outDir, const QString& like)
+{
+    std::vector<std::pair<QByteArray, QByteArray>> files;  // name, bytes
+    for (const QString& entry : QDir(like).entryList(QDir::Files)) {
+        QFile file(QDir(like).filePath(entry));
+        file.open(QIODevice::ReadOnly);
+        files.emplace_back(QFile::encodeName(entry), file.readAll());
+    }
+    benchmark::RegisterBenchmark(name.c_str(), [outDir, files](benchmark::State& state) {
+        static int run = 0;
+        for (auto _ : state) {
+            const QByteArray folder = QFile::encodeName(outDir + QStringLiteral("_%1").arg(++run));
+            QDir().mkpath(QFile::decodeName(folder));
+            ::sync();
+            const auto start = std::chrono::steady_clock::now();
+            bool written = true;
+            for (const auto& [entry, bytes] : files) {
+                const QByteArray temporary = folder + "/." + entry + ".tmp";
+                const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                written = written && fd >= 0 && ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) == bytes.size();
+                written = ::close(fd) == 0 && written;
+            }
+            const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            written = written && ::syncfs(dir) == 0;
+            for (const auto& [entry, bytes] : files) {
+                written = written && ::rename((folder + "/." + entry + ".tmp").constData(), (folder + "/" + entry).constData()) == 0;
+            }
+            written = written && ::fsync(dir) == 0;
+            ::close(dir);
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (!written) {
+                state.SkipWithError("the floor could not write its files");
+            }
+        }
+    })
+        ->Iterations(1)
+        ->Repetitions(9)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+// mogrify on every core, as a user would run it: xargs hands each process a few dozen files.
+std::vector<std::string> parallelMogrify(const std::vector<std::string>& replacements, const std::vector<std::string>& files,
+                                         const QString& out)
+{
+    std::string script = "out=\"$1\"; shift; printf '%s\\n' \"$@\" | xargs -d '\\n' -P " + std::to_string(::sysconf(_SC_NPROCESSORS_ONLN))
+                         + " -n 40 " + magickProgram("mogrify") + " -path \"$out\"";
+    for (const std::string& r : replacements) {
+        script += " '" + r + "'";
+    }
+    std::vector<std::string> a{"/bin/sh", "-c", script, "sh", out.toStdString()};
+    a.insert(a.end(), files.begin(), files.end());
+    return a;
+}
+
 }  // namespace
 }  // namespace tintora::bench
 
@@ -89,6 +150,7 @@ int main(int argc, char** argv)
         file.write(QByteArray::fromStdString(recipeText(rules)));
     }
     const std::vector<std::string> tiles = writeTiles(root + QStringLiteral("/tiles"), TileCount);
+    const std::vector<std::string> pngTiles = writePngTiles(root + QStringLiteral("/png_tiles"), TileCount);
     const std::string sheet = writeSheet(root + QStringLiteral("/sheet"), SheetSize);
     const std::string pngSheet = writePngSheet(root + QStringLiteral("/png_sheet"), SheetSize);
     const std::vector<std::string> replacements = magickReplacements(rules);
@@ -108,6 +170,19 @@ int main(int argc, char** argv)
              std::vector<std::string> a{magickProgram("mogrify"), "-path", out.toStdString()};
              a.insert(a.end(), replacements.begin(), replacements.end());
              a.insert(a.end(), tiles.begin(), tiles.end());
+             return a;
+         }},
+        {"recolor_png_tiles",
+         [&](const QString& out) {
+             std::vector<std::string> a{TINTORA_APP, "recolor", recipe};
+             a.insert(a.end(), pngTiles.begin(), pngTiles.end());
+             a.insert(a.end(), {"-o", out.toStdString()});
+             return a;
+         },
+         [&](const QString& out) {
+             std::vector<std::string> a{magickProgram("mogrify"), "-path", out.toStdString()};
+             a.insert(a.end(), replacements.begin(), replacements.end());
+             a.insert(a.end(), pngTiles.begin(), pngTiles.end());
              return a;
          }},
         {"recolor_sheet",
@@ -156,6 +231,17 @@ int main(int argc, char** argv)
         }
         registerRun(w.label + "/tintora", ours, w.tintora, 9);
         registerRun(w.label + "/magick", theirs, w.magick, 5);
+        if (w.label == "recolor_tiles" || w.label == "recolor_png_tiles") {
+            const std::vector<std::string>& inputs = w.label == "recolor_tiles" ? tiles : pngTiles;
+            const QString parallel = root + QStringLiteral("/out_parallel_") + QString::fromStdString(w.label);
+            const auto command = [&replacements, &inputs](const QString& out) { return parallelMogrify(replacements, inputs, out); };
+            if (!runInto(command(parallel), parallel) || !samePictures(ours, parallel, why)) {
+                std::fprintf(stderr, "%s: mogrify on every core does not agree (%s)\n", w.label.c_str(), qPrintable(why));
+                return 1;
+            }
+            registerRun(w.label + "/mogrify_parallel", parallel, command, 5);
+            registerFloor(w.label + "/floor", root + QStringLiteral("/out_floor_") + QString::fromStdString(w.label), ours);
+        }
     }
 
     const std::map<std::string, double> medians = runBenchmarksForMedians(argc, argv);
@@ -168,6 +254,14 @@ int main(int argc, char** argv)
         std::printf("ratio recolor_tiles/mogrify = %.1f\n", at("recolor_tiles/magick") / at("recolor_tiles/tintora"));
         std::printf("ratio recolor_sheet/magick = %.1f\n", at("recolor_sheet/magick") / at("recolor_sheet/tintora"));
         std::printf("ms recolor_sheet = %.0f\n", at("recolor_sheet/tintora") / 1e6);
+    }
+    for (const std::string tiles : {"recolor_tiles", "recolor_png_tiles"}) {
+        if (at(tiles + "/tintora") > 0 && at(tiles + "/floor") > 0) {
+            std::printf("ms %s = %.0f (floor %.0f, mogrify on every core %.0f)\n", tiles.c_str(), at(tiles + "/tintora") / 1e6,
+                        at(tiles + "/floor") / 1e6, at(tiles + "/mogrify_parallel") / 1e6);
+            std::printf("ratio %s/floor = %.2f\n", tiles.c_str(), at(tiles + "/tintora") / at(tiles + "/floor"));
+            std::printf("ratio mogrify_parallel/%s = %.2f\n", tiles.c_str(), at(tiles + "/mogrify_parallel") / at(tiles + "/tintora"));
+        }
     }
     if (at("recolor_png_sheet_4096/tintora") > 0) {
         std::printf("ratio magick/recolor_png_sheet_4096 = %.2f (file %lld bytes, ImageMagick's %lld)\n",

@@ -116,6 +116,22 @@ std::vector<std::string> writeTiles(const QString& folder, int count)
     return paths;
 }
 
+std::vector<std::string> writePngTiles(const QString& folder, int count)
+{
+    std::mt19937 rng(13);
+    const QImage sheet = shadedSheet(1024, rng);
+    std::vector<std::string> paths;
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        const QString path = QDir(folder).filePath(QStringLiteral("tile%1.png").arg(i, 4, 10, QLatin1Char('0')));
+        if (!sheet.copy((i % 32) * 32, (i / 32 % 32) * 32, 32, 32).save(path, "png")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        }
+        paths.push_back(path.toStdString());
+    }
+    return paths;
+}
+
 std::string writeSheet(const QString& folder, int size)
 {
     std::mt19937 rng(7);

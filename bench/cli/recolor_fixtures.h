@@ -22,6 +22,9 @@ std::vector<std::string> magickReplacements(const std::vector<ConversionRule>& r
 std::vector<std::string> writeTiles(const QString& folder, int count);
 
 // Writes one size x size 24-bit BMP sheet; returns its path.
+// As many 32x32 RGBA PNG tiles, with transparent and half-transparent pixels, cut from a sheet.
+std::vector<std::string> writePngTiles(const QString& folder, int count);
+
 std::string writeSheet(const QString& folder, int size);
 
 // Writes one size x size RGBA PNG sheet of many colors, some of them transparent; returns its path.
