@@ -102,7 +102,9 @@ std::optional<PngSheet> PngSheet::open(const QString& name, Use use)
     }
     struct stat st {};
     char head[33];
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 33 || !readAt(fd, head, 33, 0)
+    // Taken before any byte is read, so that a change made while the chunks are walked shows too.
+    const std::optional<FileVersion> version = fileVersion(fd);
+    if (!version || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 33 || !readAt(fd, head, 33, 0)
         || QByteArrayView(head, 8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8) || QByteArrayView(head + 12, 4) != "IHDR") {
         ::close(fd);
         return std::nullopt;
@@ -139,8 +141,7 @@ std::optional<PngSheet> PngSheet::open(const QString& name, Use use)
         }
     }
     const bool hasData = std::any_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.type == "IDAT"; });
-    const std::optional<FileVersion> version = taken && hasData && chunks.back().type == "IEND" ? fileVersion(fd) : std::nullopt;
-    if (!version) {
+    if (!taken || !hasData || chunks.back().type != "IEND") {
         ::close(fd);
         return std::nullopt;
     }
