@@ -8,7 +8,7 @@ namespace tintora {
 
 frmMain* startWindow(const std::optional<QString>& file, TilePlace tile)
 {
-    auto* window = new frmMain;
+    auto* window = new frmMain(ControlsMade::AfterFirstFrame);
     window->show();
     if (file) {
         // After the first paint, so a message about the file has its window behind it.

@@ -10,19 +10,61 @@
 
 namespace tintora {
 
-frmMain::frmMain()
+namespace {
+
+// What the first frame shows: the controls the help panel leaves uncovered (the panel last in
+// the table, on top), and the first check box, which has the focus from the start.
+bool inFirstFrame(const ControlEntry& entry, const ControlEntry& panel)
+{
+    if (&entry == &panel || entry.name == indexedName(u"chkColor", 0)) {
+        return true;
+    }
+    return !(entry.flags & Hidden) && !panel.geometry.contains(entry.geometry);
+}
+
+}  // namespace
+
+frmMain::frmMain(ControlsMade made)
     : FormWindow(QStringLiteral("View the Tile and Convert the Colors"), QSize(552, 573), WindowFrame::Sizable)
 {
     setObjectName(QStringLiteral("frmMain"));
-    findControls(createControls(*this, frmMainLayout()));
+    if (made == ControlsMade::AtOnce) {
+        finishControls(createControls(*this, frmMainLayout()));
+        return;
+    }
+    m_layout = frmMainLayout();
+    const ControlEntry& panel = m_layout.back();
+    m_made = createControls(*this, m_layout, [&panel](const ControlEntry& entry) { return inFirstFrame(entry, panel); });
+    setFocusOrder({m_made.get<CheckBox>(u"chkColor", 0)});
+    m_remainingControls = std::make_unique<DeferredBuild>(*this, [this] { makeRemainingControls(); });
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::makeAllControls() const
+{
+    if (m_remainingControls) {
+        m_remainingControls->run();
+    }
+}
+
+void frmMain::makeRemainingControls()
+{
+    createMissingControls(*this, m_layout, m_made);
+    finishControls(m_made);
+    m_made = {};
+    m_layout.clear();
+}
+
+void frmMain::finishControls(const ControlIndex& controls)
+{
+    findControls(controls);
     setFocusChain();
     connectHandlers();
     acceptFileDrops();
     createRulesMenu();
     createSheetCommands();
 }
-
-frmMain::~frmMain() = default;
 
 void frmMain::findControls(const ControlIndex& controls)
 {

@@ -4,6 +4,7 @@
 #include "main_window/color_row.h"
 #include "engine/tile_model.h"
 #include "platform/control_table.h"
+#include "platform/deferred_build.h"
 #include "platform/form_window.h"
 #include "pictures/picture_tile.h"
 #include "sheet_view/sheet_view.h"
@@ -35,32 +36,38 @@ inline constexpr int ColorRows = 10;
 // The window's controls, in stacking order: labels at the bottom, the help panel on top.
 std::vector<ControlEntry> frmMainLayout();
 
+// AtOnce makes every control in the constructor. AfterFirstFrame, the program's start, makes
+// only what the first frame shows (and the first focus) and the rest once that frame is on the
+// screen, before any input is handled: from then on the window is the same as one made at once.
+// Any accessor or handler called earlier makes the rest first.
+enum class ControlsMade { AtOnce, AfterFirstFrame };
+
 // The window's state is a TileModel: the handlers change it and the controls show it. The rows'
 // boxes and check boxes are where the user edits it, so whatever they come to hold is copied into it.
 class frmMain : public FormWindow {
     Q_OBJECT
 public:
-    frmMain();
+    explicit frmMain(ControlsMade made = ControlsMade::AtOnce);
     ~frmMain() override;
 
     // Row i of the color grid, 0 to 9.
-    const ColorRow& row(int i) const { return m_rows.at(static_cast<std::size_t>(i)); }
+    const ColorRow& row(int i) const { return made().m_rows.at(static_cast<std::size_t>(i)); }
     // The counts under the rows: txtFreq_10 for "Other Colors" and txtFreq_11 for "TOTAL".
-    TextBox* txtFreqOthers() const { return m_txtFreqOthers; }
-    TextBox* txtFreqTotal() const { return m_txtFreqTotal; }
+    TextBox* txtFreqOthers() const { return made().m_txtFreqOthers; }
+    TextBox* txtFreqTotal() const { return made().m_txtFreqTotal; }
 
-    MultiLineTextBox* txtIntro() const { return m_txtIntro; }
-    Button* cmdLoad() const { return m_cmdLoad; }
-    Button* cmdConvert() const { return m_cmdConvert; }
-    Label* lblWarning() const { return m_lblWarning; }
-    Button* cmdSave() const { return m_cmdSave; }
-    PictureSurface* picOutput() const { return m_picOutput; }
-    Button* cmdExit() const { return m_cmdExit; }
-    Label* lblAuthor() const { return m_lblAuthor; }
-    Label* lblOldTiles() const { return m_lblOldTiles; }
-    PictureSurface* picOldTiles() const { return m_picOldTiles; }
-    Label* lblNewTiles() const { return m_lblNewTiles; }
-    PictureSurface* picNewTiles() const { return m_picNewTiles; }
+    MultiLineTextBox* txtIntro() const { return made().m_txtIntro; }
+    Button* cmdLoad() const { return made().m_cmdLoad; }
+    Button* cmdConvert() const { return made().m_cmdConvert; }
+    Label* lblWarning() const { return made().m_lblWarning; }
+    Button* cmdSave() const { return made().m_cmdSave; }
+    PictureSurface* picOutput() const { return made().m_picOutput; }
+    Button* cmdExit() const { return made().m_cmdExit; }
+    Label* lblAuthor() const { return made().m_lblAuthor; }
+    Label* lblOldTiles() const { return made().m_lblOldTiles; }
+    PictureSurface* picOldTiles() const { return made().m_picOldTiles; }
+    Label* lblNewTiles() const { return made().m_lblNewTiles; }
+    PictureSurface* picNewTiles() const { return made().m_picNewTiles; }
 
     // The load after the dialog: reads the file first and, when it cannot, reports why and
     // changes nothing. True when the tile was loaded. Any tile of a sheet loads the same way.
@@ -80,15 +87,15 @@ public:
 
     // The context menu's commands, which the shortcuts reach as well; the menu itself exists
     // from the first right-click on.
-    QMenu* mnuRules() const { return m_mnuRules.get(); }
-    QAction* mnuSaveRules() const { return m_mnuSaveRules; }
-    QAction* mnuApplyRules() const { return m_mnuApplyRules; }
+    QMenu* mnuRules() const { return made().m_mnuRules.get(); }
+    QAction* mnuSaveRules() const { return made().m_mnuSaveRules; }
+    QAction* mnuApplyRules() const { return made().m_mnuApplyRules; }
     void mnuSaveRules_Click();
     void mnuApplyRules_Click();
     // The sheet view's commands: the whole picture of the last load (or one chosen with a file
     // dialog before any load), to choose a tile from or to preview the checked rows on.
-    QAction* mnuChooseTile() const { return m_mnuChooseTile; }
-    QAction* mnuPreviewPicture() const { return m_mnuPreviewPicture; }
+    QAction* mnuChooseTile() const { return made().m_mnuChooseTile; }
+    QAction* mnuPreviewPicture() const { return made().m_mnuPreviewPicture; }
     void mnuChooseTile_Click();
     void mnuPreviewPicture_Click();
     // The sheet view once a command has opened it; it lives as long as this window.
@@ -109,6 +116,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Makes the controls not made yet, if any; the window is whole afterwards.
+    void makeAllControls() const;
+    const frmMain& made() const
+    {
+        makeAllControls();
+        return *this;
+    }
+    void makeRemainingControls();
+    void finishControls(const ControlIndex& controls);
     void findControls(const ControlIndex& controls);
     void setFocusChain();
     void connectHandlers();
@@ -125,6 +141,11 @@ private:
     void showEditingLayout();
     void showLoadedModel();
     void showRows();
+
+    // While the window waits for its first frame: the table and what it has made of it.
+    std::vector<ControlEntry> m_layout;
+    ControlIndex m_made;
+    std::unique_ptr<DeferredBuild> m_remainingControls;
 
     TileModel m_model;
     std::vector<ColorRow> m_rows;

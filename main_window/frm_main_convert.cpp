@@ -11,12 +11,14 @@ namespace tintora {
 
 void frmMain::cmdOK_Click(int index)
 {
+    makeAllControls();
     const ColorRow& shown = row(index);
     paintSwatches(shown.newColor(), *shown.picNewColor());
 }
 
 void frmMain::cmdConvert_Click()
 {
+    makeAllControls();
     convertWorkingTile(m_model);
     writeTile(*m_picOutput, m_model.working);
     m_picNewTiles->setPicture(blockPicture(m_model.working));

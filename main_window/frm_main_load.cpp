@@ -28,6 +28,7 @@ void resetCanvas(PictureSurface& canvas)
 
 void frmMain::cmdLoad_Click()
 {
+    makeAllControls();
     if (const std::optional<QString> name = showLoadDialog()) {
         loadTileNamed(*name);
     }
@@ -35,6 +36,7 @@ void frmMain::cmdLoad_Click()
 
 bool frmMain::loadTileNamed(const QString& name, TilePlace place)
 {
+    makeAllControls();
     // Read before anything changes, so an unreadable file leaves the window as it was, and off
     // this thread, so a slow picture neither freezes the window nor holds up Exit.
     const std::optional<PictureLoad> read = readPictureTileWaiting(name, m_cmdExit, place);

@@ -105,6 +105,7 @@ void frmMain::contextMenuEvent(QContextMenuEvent* event)
 
 void frmMain::mnuSaveRules_Click()
 {
+    makeAllControls();
     if (changingRules(m_model).rules.empty()) {
         return;
     }
@@ -116,6 +117,7 @@ void frmMain::mnuSaveRules_Click()
 
 bool frmMain::saveRulesNamed(const QString& name)
 {
+    makeAllControls();
     const ChangingRules changing = changingRules(m_model);
     const RecipeSave saved = saveRecipeFile(changing.rules, name, changing.pixelCounts);
     if (!saved) {
@@ -127,6 +129,7 @@ bool frmMain::saveRulesNamed(const QString& name)
 
 void frmMain::mnuApplyRules_Click()
 {
+    makeAllControls();
     if (const std::optional<QString> name =
             askFileName(this, recipeDialog(FileDialogRequest::Purpose::Open, ApplyRulesTitle))) {
         applyRulesNamed(*name);
@@ -135,6 +138,7 @@ void frmMain::mnuApplyRules_Click()
 
 bool frmMain::applyRulesNamed(const QString& name)
 {
+    makeAllControls();
     const RecipeLoad recipe = loadRecipeFile(name);
     if (!recipe) {
         showMessage(this, ApplyRulesTitle, recipeLoadFaultText(recipe.fault()));

@@ -11,6 +11,7 @@ namespace tintora {
 
 void frmMain::cmdSave_Click()
 {
+    makeAllControls();
     if (const std::optional<QString> name = showSaveDialog()) {
         saveTileNamed(*name);
     }
@@ -18,6 +19,7 @@ void frmMain::cmdSave_Click()
 
 bool frmMain::saveTileNamed(const QString& name)
 {
+    makeAllControls();
     const PictureSave saved = savePictureFile(tilePicture(m_model.working), name);
     if (!saved) {
         showMessage(this, QStringLiteral("Save New Tile"), saveFaultText(saved.fault()));
@@ -28,6 +30,7 @@ bool frmMain::saveTileNamed(const QString& name)
 
 void frmMain::cmdExit_Click()
 {
+    makeAllControls();
     unloadWindow(*this);
     endProgram();
 }

@@ -56,11 +56,13 @@ void frmMain::createSheetCommands()
 
 void frmMain::mnuChooseTile_Click()
 {
+    makeAllControls();
     openSheetView(SheetView::Purpose::ChooseTile);
 }
 
 void frmMain::mnuPreviewPicture_Click()
 {
+    makeAllControls();
     openSheetView(SheetView::Purpose::Preview);
 }
 

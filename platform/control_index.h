@@ -35,6 +35,9 @@ public:
         return get<T>(indexedName(name, i));
     }
 
+    // The control with this object name, or null.
+    QWidget* find(const QString& name) const { return m_byName.value(name); }
+
     const std::vector<QWidget*>& inOrder() const { return m_inOrder; }
 
 private:

@@ -10,6 +10,11 @@
 #include "platform/picture_surface.h"
 #include "platform/text_box.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <vector>
+
 namespace tintora {
 
 namespace {
@@ -108,9 +113,8 @@ void applyColors(QWidget& widget, const ControlEntry& entry)
     widget.setPalette(colors);
 }
 
-}  // namespace
-
-QWidget* createControl(QWidget& window, const ControlEntry& entry)
+// The control as its entry describes it, apart from being shown.
+QWidget* makeControl(QWidget& window, const ControlEntry& entry)
 {
     QWidget* widget = makeWidget(window, entry);
     widget->setObjectName(entry.name);
@@ -119,6 +123,38 @@ QWidget* createControl(QWidget& window, const ControlEntry& entry)
     applyColors(*widget, entry);
     applyCaption(*widget, entry);
     widget->setEnabled(!(entry.flags & Disabled));
+    return widget;
+}
+
+// The first control after entry i that made holds, or null.
+QWidget* nextMade(std::span<const ControlEntry> entries, std::size_t i, const ControlIndex& made)
+{
+    for (std::size_t j = i + 1; j < entries.size(); ++j) {
+        if (QWidget* found = made.find(entries[j].name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Lets a control and its parts go of the hold on updates they took from the window when made.
+// Showing them posted repaints for later; they are covered or hidden, and whatever uncovers them
+// repaints them, so those are dropped.
+void releaseUpdates(QWidget& widget)
+{
+    QList<QWidget*> parts = widget.findChildren<QWidget*>();
+    parts.prepend(&widget);
+    for (QWidget* part : parts) {
+        part->setAttribute(Qt::WA_UpdatesDisabled, part->testAttribute(Qt::WA_ForceUpdatesDisabled));
+        QCoreApplication::removePostedEvents(part, QEvent::UpdateLater);
+    }
+}
+
+}  // namespace
+
+QWidget* createControl(QWidget& window, const ControlEntry& entry)
+{
+    QWidget* widget = makeControl(window, entry);
     widget->setHidden(entry.flags & Hidden);
     return widget;
 }
@@ -131,6 +167,59 @@ ControlIndex createControls(QWidget& window, std::span<const ControlEntry> entri
         made.add(createControl(window, entry));
     }
     return made;
+}
+
+ControlIndex createControls(QWidget& window, std::span<const ControlEntry> entries,
+                            const std::function<bool(const ControlEntry&)>& now)
+{
+    ControlIndex made;
+    for (const ControlEntry& entry : entries) {
+        if (now(entry)) {
+            made.add(createControl(window, entry));
+        }
+    }
+    return made;
+}
+
+void createMissingControls(QWidget& window, std::span<const ControlEntry> entries, ControlIndex& made)
+{
+    // Making, restacking and showing a control under a shown window each repaint its rectangle
+    // of the window, covered or not. Nothing visible changes here, so the window's updates are
+    // held meanwhile, by the attribute alone: setUpdatesEnabled would repaint it all on release.
+    const bool held = window.testAttribute(Qt::WA_UpdatesDisabled);
+    window.setAttribute(Qt::WA_UpdatesDisabled, true);
+    std::vector<QWidget*> added;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ControlEntry& entry = entries[i];
+        if (made.find(entry.name)) {
+            continue;
+        }
+        QWidget* widget = makeControl(window, entry);
+        if (QWidget* above = nextMade(entries, i, made)) {
+            widget->stackUnder(above);
+        }
+        widget->setHidden(entry.flags & Hidden);
+        made.add(widget);
+        added.push_back(widget);
+    }
+    window.setAttribute(Qt::WA_UpdatesDisabled, held);
+    if (!held) {
+        for (QWidget* widget : added) {
+            releaseUpdates(*widget);
+        }
+    }
+    // Made at once, the controls would be chained for focus in the table's order.
+    QWidget* previous = nullptr;
+    for (const ControlEntry& entry : entries) {
+        QWidget* widget = made.find(entry.name);
+        if (widget->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        if (previous) {
+            QWidget::setTabOrder(previous, widget);
+        }
+        previous = widget;
+    }
 }
 
 }  // namespace tintora

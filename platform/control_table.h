@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -56,5 +57,15 @@ QWidget* createControl(QWidget& window, const ControlEntry& entry);
 // Creates the controls in order, so later ones stack above earlier ones, and returns the
 // index by which the window finds them.
 ControlIndex createControls(QWidget& window, std::span<const ControlEntry> entries);
+
+// Creates, in order, only the controls for which now holds: a window shown before the rest of
+// its controls exist.
+ControlIndex createControls(QWidget& window, std::span<const ControlEntry> entries,
+                            const std::function<bool(const ControlEntry&)>& now);
+
+// Creates the entries that made lacks and adds them to it, each stacked beneath the next control
+// of the table that exists, so that the stack and the tab chain are the table's order. Meant for
+// controls that those already made cover or that start hidden: nothing is repainted.
+void createMissingControls(QWidget& window, std::span<const ControlEntry> entries, ControlIndex& made);
 
 }  // namespace tintora

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     fonts.join();
     tintora::setUpApplication(app);
-    auto* window = new tintora::frmMain;
+    auto* window = new tintora::frmMain(tintora::ControlsMade::AfterFirstFrame);
     tintora::bench::ReportWhenDrawn report(*window);
     window->show();
     return app.exec();

@@ -26,11 +26,11 @@ namespace {
 
 // A fresh window as a user first sees it, the pointer elsewhere (an earlier test may have
 // left it over a button, which would show hovered).
-QImage shownFirstScreen()
+QImage shownFirstScreen(ControlsMade made = ControlsMade::AtOnce)
 {
     QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
     QCoreApplication::processEvents();
-    auto* window = new frmMain;
+    auto* window = new frmMain(made);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     QCoreApplication::processEvents();
@@ -104,6 +104,21 @@ TEST(X11FirstScreen, IsAsRecorded)
         GTEST_SKIP() << "no X server";
     }
     expectAsRecorded(shownFirstScreen(), QStringLiteral("shown_first_screen_x11.png"));
+}
+
+// As the program starts it: the first frame before the controls beneath the panel exist.
+TEST(FirstScreen, IsAsRecordedWithTheRestMadeAfterIt)
+{
+    expectAsRecorded(shownFirstScreen(ControlsMade::AfterFirstFrame),
+                     QStringLiteral("shown_first_screen_offscreen_after.png"));
+}
+
+TEST(X11FirstScreen, IsAsRecordedWithTheRestMadeAfterIt)
+{
+    if (!x11Available()) {
+        GTEST_SKIP() << "no X server";
+    }
+    expectAsRecorded(shownFirstScreen(ControlsMade::AfterFirstFrame), QStringLiteral("shown_first_screen_x11_after.png"));
 }
 
 }  // namespace
