@@ -21,11 +21,16 @@ struct Progress {
     int done = 0;     // guarded by mutex
     int running = 0;  // workers not yet ended; guarded by mutex
 
+    int files = 0;
+
+    // Only the last file wakes the waiting thread, which looks in by itself every tick: a
+    // wake-up for each of a thousand tiles would cost more than the tiles.
     void finishedOne()
     {
         const std::lock_guard lock(mutex);
-        ++done;
-        changed.notify_all();
+        if (++done == files) {
+            changed.notify_all();
+        }
     }
 
     void workerEnded()
@@ -44,6 +49,7 @@ void runFileWork(const FileWork& work)
     const int jobs = std::clamp(std::min(work.jobs, workerPool().threads()), 1, std::max(work.files, 1));
     std::vector<std::shared_ptr<ReadWatch>> watches;
     progress->running = jobs;
+    progress->files = work.files;
     for (int j = 0; j < jobs; ++j) {
         auto watch = watches.emplace_back(std::make_shared<ReadWatch>());
         // Copies of the work's functions: a worker given up may still be inside one after this
