@@ -42,12 +42,13 @@ public:
     explicit InputWatch(DeferredBuild& build) : m_build(build) { QCoreApplication::instance()->installEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
         if (isInput(event->type())) {
+            // Running the work ends this watch: nothing of it may be touched after.
             m_build.run();
         }
-        return QObject::eventFilter(watched, event);
+        return false;
     }
 
 private:
