@@ -1,16 +1,15 @@
 #include "cli/png_sheet_stream.h"
 
+#include "cli/positioned_io.h"
 #include "engine/census.h"
 #include "pictures/png_encoder.h"
 #include "pictures/png_file_rows.h"
 #include "pictures/sheet_bounds.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,47 +23,6 @@ constexpr int TruecolorAlphaType = 6;
 // Rows counted at once: a few megabytes of a sheet of any width worth streaming.
 constexpr int CountedRows = 64;
 constexpr std::size_t CopyBytes = std::size_t{1} << 20;
-
-bool readAt(int fd, char* into, std::int64_t size, std::int64_t at)
-{
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, into, static_cast<std::size_t>(size), at);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            errno = n == 0 ? EIO : errno;
-            return false;
-        }
-        into += n;
-        size -= n;
-        at += n;
-    }
-    return true;
-}
-
-bool writeAt(int fd, const char* from, std::int64_t size, std::int64_t at)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, from, static_cast<std::size_t>(size), at);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            errno = n == 0 ? ENOSPC : errno;
-            return false;
-        }
-        from += n;
-        size -= n;
-        at += n;
-    }
-    return true;
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // The visible pixels of RGBA rows recolored where they lie; a pixel with alpha 0 keeps its bytes.
 std::int64_t recolorRgbaRows(std::uint8_t* bytes, std::size_t pixels, int channels, std::vector<ColorValue>& colors,
@@ -95,8 +53,7 @@ std::int64_t recolorRgbaRows(std::uint8_t* bytes, std::size_t pixels, int channe
 
 std::optional<PngSheet> PngSheet::open(const QString& name, Use use)
 {
-    // Without blocking, as the ordinary reader opens: the name may be a pipe.
-    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openStreamedInput(name);
     if (fd < 0) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "cli/sheet_stream.h"
 
+#include "cli/positioned_io.h"
 #include "engine/census.h"
 #include "engine/worker_pool.h"
 #include "pictures/file_status.h"
@@ -7,13 +8,11 @@
 #include "pictures/timed_read.h"
 #include "pictures/sheet_bounds.h"
 
-#include <QFile>
 #include <QHashFunctions>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,42 +29,6 @@ constexpr std::int64_t StreamedPixels = StreamedSheetPixels;
 constexpr int BandRows = 64;
 // The headers and masks of any BMP that can be streamed lie well within this.
 constexpr std::int64_t HeadBytes = 4096;
-
-bool readAt(int fd, char* into, std::int64_t size, std::int64_t at)
-{
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, into, static_cast<std::size_t>(size), at);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            errno = n == 0 ? EIO : errno;  // the file was cut short meanwhile
-            return false;
-        }
-        into += n;
-        size -= n;
-        at += n;
-    }
-    return true;
-}
-
-bool writeAt(int fd, const char* from, std::int64_t size, std::int64_t at)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, from, static_cast<std::size_t>(size), at);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            errno = n == 0 ? ENOSPC : errno;
-            return false;
-        }
-        from += n;
-        size -= n;
-        at += n;
-    }
-    return true;
-}
 
 // One stored row recolored where it lies: its B, G, R bytes; its padding stays as it was.
 std::int64_t recolorRow(char* stored, std::span<ColorValue> row, std::span<const ConversionRule> rules)
@@ -87,8 +50,7 @@ std::int64_t recolorRow(char* stored, std::span<ColorValue> row, std::span<const
 
 std::optional<SheetFile> SheetFile::open(const QString& name, SheetStreaming when)
 {
-    // Without blocking, as the ordinary reader opens: the name may be a pipe.
-    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openStreamedInput(name);
     if (fd < 0) {
         return std::nullopt;
     }
@@ -179,7 +141,6 @@ Result<std::int64_t, PictureFault> SheetFile::recolorInto(int out, const QString
                                                           std::span<const ConversionRule> rules,
                                                           const ReadWatch& read) const
 {
-    const auto systemReason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
     if (const BandEnd copied = copyAllButRows(out); copied != BandEnd::Done) {
         return copied == BandEnd::ReadFailed ? PictureFault{PictureFaultKind::ReadFailed, m_name, systemReason(errno)}
                                              : PictureFault{PictureFaultKind::WriteFailed, outName, systemReason(errno)};
@@ -281,7 +242,7 @@ Result<QImage, PictureFault> SheetFile::readPiece(QRect piece) const
         // Stored bottom-up.
         const std::int64_t at = m_rows.pixelOffset + m_rows.rowBytes * (m_rows.height - 1 - y) + 3 * std::int64_t{piece.left()};
         if (!readAt(m_fd, row.data(), static_cast<std::int64_t>(row.size()), at)) {
-            return PictureFault{PictureFaultKind::ReadFailed, m_name, QString::fromLocal8Bit(std::strerror(errno))};
+            return PictureFault{PictureFaultKind::ReadFailed, m_name, systemReason(errno)};
         }
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y - piece.top()));
         const auto* p = reinterpret_cast<const unsigned char*>(row.data());
