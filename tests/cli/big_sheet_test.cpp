@@ -3,6 +3,7 @@
 // band of rows at a time, with the same results the whole picture gives.
 
 #include "bmp/bmp.h"
+#include "striped_sheet.h"
 #include "tintora_process.h"
 
 #include <QBuffer>
@@ -23,9 +24,7 @@
 namespace tintora::test {
 namespace {
 
-const ColorValue A = makeColor(170, 60, 40);
-const ColorValue B = makeColor(200, 190, 170);
-const ColorValue C = makeColor(60, 90, 150);
+using namespace striped;
 
 const QByteArray Swap = "tintora-recipe 1\n170,60,40 -> 200,190,170\n200,190,170 -> 170,60,40\n";
 const QByteArray NoneThere = "tintora-recipe 1\n9,9,9 -> 1,1,1\n";
@@ -34,18 +33,6 @@ const QByteArray NoneThere = "tintora-recipe 1\n9,9,9 -> 1,1,1\n";
 // allocation limit, so only the band-by-band way can take them.
 constexpr int Width = 701;
 constexpr int Height = 600;
-
-ColorValue stripes(int x, int y)
-{
-    const ColorValue colors[] = {A, B, C};
-    return colors[(x / 3 + y) % 3];
-}
-
-ColorValue swapped(int x, int y)
-{
-    const ColorValue before = stripes(x, y);
-    return before == A ? B : before == B ? A : before;
-}
 
 QProcessEnvironment smallBounds()
 {

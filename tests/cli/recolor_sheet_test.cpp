@@ -2,6 +2,7 @@
 // the same file, byte for byte, as recoloring the whole picture and encoding it.
 
 #include "bmp/bmp.h"
+#include "striped_sheet.h"
 #include "tintora_process.h"
 
 #include <QDir>
@@ -18,24 +19,10 @@
 namespace tintora::test {
 namespace {
 
-const ColorValue A = makeColor(170, 60, 40);
-const ColorValue B = makeColor(200, 190, 170);
-const ColorValue C = makeColor(60, 90, 150);
+using namespace striped;
 
 // A swap and a rule for a color that is not there, over a sheet of A, B and C in stripes.
 const QByteArray Recipe = "tintora-recipe 1\n170,60,40 -> 200,190,170\n200,190,170 -> 170,60,40\n9,9,9 -> 1,1,1\n";
-
-ColorValue stripes(int x, int y)
-{
-    const ColorValue colors[] = {A, B, C};
-    return colors[(x / 3 + y) % 3];
-}
-
-ColorValue swapped(int x, int y)
-{
-    const ColorValue before = stripes(x, y);
-    return before == A ? B : before == B ? A : before;
-}
 
 // Stored rows start further in, behind four bytes the headers do not use.
 QByteArray withGapBeforeRows(QByteArray file)
