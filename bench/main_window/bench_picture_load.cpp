@@ -6,6 +6,7 @@
 #include "main_window/frm_main.h"
 
 #include "bench/median_reporter.h"
+#include "bench/resident_memory.h"
 #include "bench/window_application.h"
 #include "platform/picture_surface.h"
 #include "pictures/qt_color.h"
@@ -20,12 +21,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
 
 using tintora::frmMain;
+using tintora::bench::resetPeak;
+using tintora::bench::statusKb;
 
 // Every pixel of the top-left tile differs from its neighbours; the rest is plain stripes,
 // as in a large drawing that compresses well.
@@ -58,27 +60,6 @@ bool showsCornerOf(const frmMain& window, const QImage& picture)
         }
     }
     return true;
-}
-
-// This process's resident memory in kB, now ("VmRSS") or at its peak ("VmHWM").
-long statusKb(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stol(line.substr(field.size() + 1));
-        }
-    }
-    return -1;
-}
-
-// Makes the peak resident memory start again from the current one.
-bool resetPeak()
-{
-    std::ofstream clearRefs("/proc/self/clear_refs");
-    clearRefs << "5";
-    return static_cast<bool>(clearRefs.flush());
 }
 
 // Megabytes the peak rises above the idle window while the picture loads; -1 when it cannot

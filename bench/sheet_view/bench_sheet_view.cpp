@@ -5,6 +5,7 @@
 // picture's pixels, and the toggle that it shows them recolored.
 
 #include "bench/median_reporter.h"
+#include "bench/resident_memory.h"
 #include "bench/window_application.h"
 #include "main_window/frm_main.h"
 #include "pictures/qt_color.h"
@@ -21,13 +22,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
 namespace {
 
 using tintora::frmMain;
+using tintora::bench::resetPeak;
+using tintora::bench::statusKb;
 using tintora::SheetCanvas;
 
 constexpr int Side = 8192;
@@ -49,25 +51,6 @@ bool writeSheet(const QString& name)
         }
     }
     return picture.save(name, "PNG", 50);
-}
-
-long statusKb(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stol(line.substr(field.size() + 1));
-        }
-    }
-    return -1;
-}
-
-bool resetPeak()
-{
-    std::ofstream clearRefs("/proc/self/clear_refs");
-    clearRefs << "5";
-    return static_cast<bool>(clearRefs.flush());
 }
 
 // True when the viewport's picture is the sheet's pixels from (0, 0), recolored by `rule` when given.
