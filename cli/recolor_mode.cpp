@@ -65,6 +65,17 @@ std::optional<FileIdentity> identityOf(const QString& name)
     return status && status.value() ? std::optional(status.value()->identity) : std::nullopt;
 }
 
+// What the target leads to, links followed, as its save check found it; asked anew where there
+// was no check or it failed.
+std::optional<FileIdentity> existingAt(const QString& target, const std::optional<SaveTargetCheck>& checked)
+{
+    if (!checked || !*checked) {
+        return identityOf(target);
+    }
+    const std::optional<ReplacedFile>& replaced = checked->value().replaced;
+    return replaced ? std::optional(replaced->identity) : std::nullopt;
+}
+
 // The output folder and every missing folder above it.
 Result<void, PictureFault> makeFolder(const QString& folder)
 {
@@ -78,10 +89,10 @@ Result<void, PictureFault> makeFolder(const QString& folder)
 
 // Whether the file is large enough to be streamed as a sheet: a 24-bit BMP of the fewest pixels
 // streamed, or a truecolor PNG beyond the bounds of a picture read whole at deflate's best
-// ratio, 1032 to 1. Asked once, so that a tile is opened only by its ordinary read.
-bool maybeASheet(const QString& name)
+// ratio, 1032 to 1. Told by the status the ordinary read is given too, so that a tile is asked
+// about once and opened only by that read.
+bool maybeASheet(const NameStatus& status)
 {
-    const auto status = fileStatus(name, name);
     if (!status || !status.value()) {
         return false;
     }
@@ -150,6 +161,7 @@ private:
     std::vector<char> m_decided;                 // by file: its output was claimed, or it failed; guarded
     std::map<OutputKey, int> m_claimed;          // outputs already promised to an input
     std::map<FileIdentity, int> m_claimedFiles;  // existing files written, reached by any name
+    std::vector<std::optional<SaveTargetCheck>> m_checkOf;  // by file: its target's check, until written
 };
 
 RecolorRun::RecolorRun(const RecolorRequest& request, Rules rules, Console& console)
@@ -157,7 +169,8 @@ RecolorRun::RecolorRun(const RecolorRequest& request, Rules rules, Console& cons
       m_writer([this](int id, const WriteResult& saved) { settled(id, saved); }, [] { return interrupted(); }),
       m_changedOf(request.files.size(), 0), m_wayOf(request.files.size(), OutputWay::InKind),
       m_writtenOf(request.files.size(), 0), m_entriesOf(request.files.size(), -1),
-      m_told(std::make_unique<std::atomic<bool>[]>(request.files.size())), m_decided(request.files.size(), 0)
+      m_told(std::make_unique<std::atomic<bool>[]>(request.files.size())), m_decided(request.files.size(), 0),
+      m_checkOf(request.files.size())
 {
     std::map<QString, FileIdentity> folders;
     const auto folderIdentity = [&](const QString& folder) {
@@ -201,7 +214,8 @@ bool RecolorRun::takeFile(int id, ReadWatch& watch)
     // A big sheet goes straight from file to file. In place, the bytes outside its pixels are
     // kept by the ordinary way, so only a sheet beyond its bounds is streamed there. A verified
     // sheet is compared whole, so one beyond those bounds is refused as before.
-    if (!m_request.dryRun && !m_request.verify && maybeASheet(name)) {
+    const NameStatus status = fileStatus(name, name);
+    if (!m_request.dryRun && !m_request.verify && maybeASheet(status)) {
         const SheetStreaming when = m_request.inPlace ? SheetStreaming::BeyondWholeRead : SheetStreaming::WhenWorthIt;
         if (const std::optional<SheetFile> sheet = SheetFile::open(name, when)) {
             return recolorSheet(id, *sheet, "bmp", watch);
@@ -210,7 +224,7 @@ bool RecolorRun::takeFile(int id, ReadWatch& watch)
             return recolorSheet(id, *sheet, "png", watch);
         }
     }
-    const auto raw = readPictureBytes(name, MaxPictureFileBytes);
+    const auto raw = readPictureBytes(name, status, MaxPictureFileBytes);
     // A palette takes the rules without a pixel decoded; a dry run counts the pixels.
     if (raw && !m_request.dryRun) {
         if (const std::optional<PatchedFile> patched = palettePatched(raw->view(), m_rules)) {
@@ -392,8 +406,13 @@ std::optional<QString> RecolorRun::targetFor(int id, const PictureOutput& output
         decided(id);
         return std::nullopt;  // interrupted: nothing more is written
     }
-    // Links followed, as the write follows them: a link to an input is that input.
-    const std::optional<FileIdentity> existing = identityOf(target);
+    // Links followed, as the write follows them: a link to an input is that input. What is to be
+    // written is checked here, once, and the check tells what is there now; its fault is told
+    // when the file would be written. The -o folder was made before any file.
+    if (!m_request.dryRun) {
+        m_checkOf[id] = checkSaveTarget(target, m_request.outputDir ? FolderFound::Known : FolderFound::Ask);
+    }
+    const std::optional<FileIdentity> existing = existingAt(target, m_checkOf[id]);
     const auto refuse = [&](PictureFaultKind why) {
         fail(id, saveFaultText({why, target, {}}));
         return std::nullopt;
@@ -474,7 +493,8 @@ const std::set<FileIdentity>& RecolorRun::inputIdentities()
 // file; a link's target, so the link stays, and keeping the mode of what it replaces.
 std::optional<SaveTarget> RecolorRun::replaceable(int id, const QString& target)
 {
-    SaveTargetCheck checked = checkSaveTarget(target);
+    SaveTargetCheck checked = m_checkOf[id] ? std::move(*m_checkOf[id]) : checkSaveTarget(target);
+    m_checkOf[id].reset();
     if (!checked) {
         fail(id, saveFaultText(checked.fault()));
         return std::nullopt;

@@ -128,18 +128,23 @@ std::vector<int> flushAll(const std::vector<QByteArray>& temporaries)
         return errors;
     }
     std::map<dev_t, int> flushedFileSystems;
+    std::map<QByteArray, int> folderErrors;  // a round's files are mostly in one folder
     for (std::size_t i = 0; i < temporaries.size(); ++i) {
         const QByteArray folder = folderOf(temporaries[i]);
-        struct stat status {};
-        if (::stat(folder.constData(), &status) != 0) {
-            errors[i] = errno;
-            continue;
+        auto [known, firstInFolder] = folderErrors.try_emplace(folder, 0);
+        if (firstInFolder) {
+            struct stat status {};
+            if (::stat(folder.constData(), &status) != 0) {
+                known->second = errno;
+            } else {
+                auto [at, first] = flushedFileSystems.try_emplace(status.st_dev, 0);
+                if (first) {
+                    at->second = flushFolder(folder, true);
+                }
+                known->second = at->second;
+            }
         }
-        auto [at, first] = flushedFileSystems.try_emplace(status.st_dev, 0);
-        if (first) {
-            at->second = flushFolder(folder, true);
-        }
-        errors[i] = at->second;
+        errors[i] = known->second;
     }
     return errors;
 }

@@ -45,7 +45,7 @@ PictureFault systemFault(int error, PictureFaultKind otherwise, const QString& n
     }
 }
 
-Result<std::optional<FileStatus>, PictureFault> fileStatus(const QString& path, const QString& name)
+NameStatus fileStatus(const QString& path, const QString& name)
 {
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) {

@@ -34,7 +34,8 @@ struct FileStatus {
 // The status of what path leads to, symlinks followed; nothing when no file has that name; a
 // fault, naming the file as name, when the system cannot tell (name too long, a folder on the
 // path that may not be searched or is no folder, a loop of links).
-Result<std::optional<FileStatus>, PictureFault> fileStatus(const QString& path, const QString& name);
+using NameStatus = Result<std::optional<FileStatus>, PictureFault>;
+NameStatus fileStatus(const QString& path, const QString& name);
 
 // What tells one version of an open file's content from the next: its size and its change and
 // modification times. The system gives a change a time of its own once the time before it was

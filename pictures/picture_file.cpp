@@ -62,9 +62,8 @@ PictureFault bmpFault(const QString& name, const BmpFault& decoded)
 // Loading: each check below runs before the next may touch the file.
 
 // Only a regular file of a sane size is opened: a named pipe or a device would wait, or never end.
-Check checkLoadable(const QString& name, qint64 maxBytes)
+Check checkLoadable(const QString& name, const NameStatus& status, qint64 maxBytes)
 {
-    const auto status = fileStatus(name, name);
     TINTORA_TRY(status);
     if (!status.value()) {
         return fault(PictureFaultKind::Missing, name);
@@ -300,12 +299,12 @@ PictureLoad loadPictureCorner(const QString& name, QSize corner)
 }
 
 // The checks every load makes, then the bytes `corner` needs.
-Result<FileBytes, PictureFault> checkedBytes(const QString& name, QSize corner, qint64 maxBytes)
+Result<FileBytes, PictureFault> checkedBytes(const QString& name, const NameStatus& status, QSize corner, qint64 maxBytes)
 {
     if (name.isEmpty()) {
         return fault(PictureFaultKind::NoName, name);
     }
-    TINTORA_TRY(checkLoadable(name, maxBytes));
+    TINTORA_TRY(checkLoadable(name, status, maxBytes));
     OpenFile file;
     TINTORA_TRY(openForReading(name, file));
     return readBytes(name, file, corner, maxBytes);
@@ -313,7 +312,12 @@ Result<FileBytes, PictureFault> checkedBytes(const QString& name, QSize corner, 
 
 Result<FileBytes, PictureFault> readPictureBytes(const QString& name, qint64 maxBytes)
 {
-    return checkedBytes(name, cornerOf(PictureExtent::Whole), maxBytes);
+    return checkedBytes(name, fileStatus(name, name), cornerOf(PictureExtent::Whole), maxBytes);
+}
+
+Result<FileBytes, PictureFault> readPictureBytes(const QString& name, const NameStatus& status, qint64 maxBytes)
+{
+    return checkedBytes(name, status, cornerOf(PictureExtent::Whole), maxBytes);
 }
 
 StoredLoad decodeWholePicture(const QString& name, const QByteArray& bytes)
@@ -323,7 +327,7 @@ StoredLoad decodeWholePicture(const QString& name, const QByteArray& bytes)
 
 StoredLoad readStoredCorner(const QString& name, QSize corner)
 {
-    const auto bytes = checkedBytes(name, corner, MaxPictureFileBytes);
+    const auto bytes = checkedBytes(name, fileStatus(name, name), corner, MaxPictureFileBytes);
     if (!bytes) {
         return bytes.fault();
     }

@@ -3,6 +3,7 @@
 
 #include "engine/result.h"
 #include "pictures/file_bytes.h"
+#include "pictures/file_status.h"
 #include "pictures/picture_fault.h"
 
 #include <QByteArray>
@@ -48,6 +49,8 @@ StoredLoad readStoredCorner(const QString& name, QSize corner);
 // The whole bytes of a picture file after the checks every load makes: a name, a regular file,
 // at most `maxBytes`.
 Result<FileBytes, PictureFault> readPictureBytes(const QString& name, qint64 maxBytes);
+// The same, given the status of the name as it was asked just before, so that it is not asked twice.
+Result<FileBytes, PictureFault> readPictureBytes(const QString& name, const NameStatus& status, qint64 maxBytes);
 
 // The whole picture those bytes hold, as readStoredPicture decodes it.
 StoredLoad decodeWholePicture(const QString& name, const QByteArray& bytes);

@@ -63,10 +63,12 @@ bool isLink(const QString& path)
 
 }  // namespace
 
-SaveTargetCheck checkSaveTarget(const QString& name)
+SaveTargetCheck checkSaveTarget(const QString& name, FolderFound folder)
 {
     if (nothingNamed(name)) {
-        TINTORA_TRY(checkFolderFor(name));
+        if (folder == FolderFound::Ask) {
+            TINTORA_TRY(checkFolderFor(name));
+        }
         return SaveTarget{name, name, std::nullopt};
     }
     const auto status = fileStatus(name, name);
@@ -83,7 +85,7 @@ SaveTargetCheck checkSaveTarget(const QString& name)
     TINTORA_TRY(checkReplaceable(name, name, existing));
     const QString resolved = isLink(name) ? QFileInfo(name).canonicalFilePath() : name;
     return SaveTarget{name, resolved.isEmpty() ? name : resolved,
-                      ReplacedFile{existing.mode, existing.owner, existing.group}};
+                      ReplacedFile{existing.mode, existing.owner, existing.group, existing.identity}};
 }
 
 Result<void, PictureFault> recheckSaveTarget(const SaveTarget& target)

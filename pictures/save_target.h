@@ -3,6 +3,7 @@
 // as a new file in an existing folder.
 
 #include "engine/result.h"
+#include "pictures/file_status.h"
 #include "pictures/picture_fault.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ struct ReplacedFile {
     unsigned mode = 0;  // the permission bits, e.g. 0644
     unsigned owner = 0;
     unsigned group = 0;
+    FileIdentity identity;  // which file it is, links followed
 };
 
 // Where a save under a name goes.
@@ -27,7 +29,11 @@ struct SaveTarget {
 
 using SaveTargetCheck = Result<SaveTarget, PictureFault>;
 
-SaveTargetCheck checkSaveTarget(const QString& name);
+// Whether the folder the name is in was already found to be a folder, so it is not asked again
+// for each file saved there.
+enum class FolderFound { Ask, Known };
+
+SaveTargetCheck checkSaveTarget(const QString& name, FolderFound folder = FolderFound::Ask);
 
 // The same checks again, just before `target` is replaced: what was found when its file was
 // staged may have changed since (made write-protected, swapped for a pipe or a link).
