@@ -11,6 +11,7 @@
 #include "engine/worker_pool.h"
 #include "pictures/atomic_write.h"
 #include "pictures/file_status.h"
+#include "pictures/folder_names.h"
 #include "pictures/sheet_bounds.h"
 #include "pictures/picture_file.h"
 #include "pictures/picture_read_back.h"
@@ -41,6 +42,10 @@ using Rules = std::vector<ConversionRule>;
 
 // A palette picture up to this size has its changed pixels counted.
 constexpr std::int64_t PaletteCountedPixels = std::int64_t{2048} * 2048;
+
+// From this many files written into one folder, reading its names once costs less than asking
+// for each name.
+constexpr int ListedFolderFiles = 16;
 
 QString colorText(ColorValue color)
 {
@@ -117,6 +122,7 @@ private:
     bool recolorSheet(int id, const Sheet& sheet, const QByteArray& format, ReadWatch& watch);
     QByteArray dryRunText(int id, const QImage& picture);
     std::optional<QString> targetFor(int id, const PictureOutput& output);
+    bool knownToBeNew(int id, const QString& fileName) const;
     bool waitForEarlierClaims(int id, const OutputKey& key);
     void decided(int id);
     const std::set<FileIdentity>& inputIdentities();
@@ -153,6 +159,7 @@ private:
     std::set<FileIdentity> m_inputIdentities;
 
     std::vector<FileIdentity> m_folderOf;  // by file: the folder its output goes to
+    std::map<FileIdentity, FolderNames> m_namesIn;  // folders read at the start: many files go there
     // The inputs that may be written under a key, whichever format their content turns out to
     // be: of two, the one named first takes it.
     std::map<OutputKey, std::vector<int>> m_contenders;
@@ -180,9 +187,14 @@ RecolorRun::RecolorRun(const RecolorRequest& request, Rules rules, Console& cons
         }
         return at->second;
     };
+    std::map<FileIdentity, std::pair<QString, int>> filesInFolder;  // the folder's name, files written there
     for (int id = 0; id < static_cast<int>(request.files.size()); ++id) {
         const QFileInfo input(request.files[id]);
-        m_folderOf.push_back(folderIdentity(request.outputDir ? *request.outputDir : input.path()));
+        const QString folder = request.outputDir ? *request.outputDir : input.path();
+        m_folderOf.push_back(folderIdentity(folder));
+        auto& [name, count] = filesInFolder[m_folderOf.back()];
+        name = folder;
+        ++count;
         for (const QString& candidate : {input.fileName(), input.completeBaseName() + QStringLiteral(".png")}) {
             std::vector<int>& ids = m_contenders[{m_folderOf.back(), candidate}];
             if (ids.empty() || ids.back() != id) {
@@ -190,6 +202,23 @@ RecolorRun::RecolorRun(const RecolorRequest& request, Rules rules, Console& cons
             }
         }
     }
+    if (!request.dryRun) {
+        for (const auto& [folder, written] : filesInFolder) {
+            if (folder != FileIdentity{} && written.second >= ListedFolderFiles) {
+                if (std::optional<FolderNames> names = FolderNames::read(written.first)) {
+                    m_namesIn.emplace(folder, std::move(*names));
+                }
+            }
+        }
+    }
+}
+
+// Whether the target's folder was read and had no such name then. Should one appear after all,
+// the rename finds it and it is checked then.
+bool RecolorRun::knownToBeNew(int id, const QString& fileName) const
+{
+    const auto names = m_namesIn.find(m_folderOf[id]);
+    return names != m_namesIn.end() && !names->second.contains(fileName);
 }
 
 int RecolorRun::run()
@@ -410,7 +439,9 @@ std::optional<QString> RecolorRun::targetFor(int id, const PictureOutput& output
     // written is checked here, once, and the check tells what is there now; its fault is told
     // when the file would be written. The -o folder was made before any file.
     if (!m_request.dryRun) {
-        m_checkOf[id] = checkSaveTarget(target, m_request.outputDir ? FolderFound::Known : FolderFound::Ask);
+        m_checkOf[id] = knownToBeNew(id, output.fileName)
+                            ? SaveTargetCheck(SaveTarget{target, target, std::nullopt})
+                            : checkSaveTarget(target, m_request.outputDir ? FolderFound::Known : FolderFound::Ask);
     }
     const std::optional<FileIdentity> existing = existingAt(target, m_checkOf[id]);
     const auto refuse = [&](PictureFaultKind why) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,12 +278,8 @@ void AtomicWriter::commit(std::vector<Staged> round)
             settle(s, writeFault(s.target, flushErrors[i]));
             continue;
         }
-        if (const WriteResult still = recheckSaveTarget(s.target); !still) {
-            settle(s, still);
-            continue;
-        }
-        if (::rename(s.temporary.constData(), QFile::encodeName(s.target.path).constData()) != 0) {
-            settle(s, writeFault(s.target, errno));
+        if (const WriteResult placed = renameIntoPlace(s); !placed) {
+            settle(s, placed);
             continue;
         }
         renamed.push_back(&s);
@@ -302,6 +299,27 @@ void AtomicWriter::commit(std::vector<Staged> round)
         }
         m_settled(s->id, WriteResult());
     }
+}
+
+// A new file takes its name only while nothing has it, which the rename itself tells without a
+// look beforehand; whatever took the name meanwhile is checked as a replaced file would be.
+WriteResult AtomicWriter::renameIntoPlace(const Staged& staged)
+{
+    const QByteArray target = QFile::encodeName(staged.target.path);
+    if (!staged.target.replaced) {
+        if (::renameat2(AT_FDCWD, staged.temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
+            return {};
+        }
+        // EINVAL: a file system that cannot rename so, which goes the checked way as well.
+        if (errno != EEXIST && errno != EINVAL) {
+            return writeFault(staged.target, errno);
+        }
+    }
+    TINTORA_TRY(recheckSaveTarget(staged.target));
+    if (::rename(staged.temporary.constData(), target.constData()) != 0) {
+        return writeFault(staged.target, errno);
+    }
+    return {};
 }
 
 void AtomicWriter::finish()

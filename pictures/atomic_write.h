@@ -70,6 +70,7 @@ private:
 
     void commit(std::vector<Staged> round);
     void settle(const Staged& staged, const WriteResult& written);
+    static WriteResult renameIntoPlace(const Staged& staged);
     QByteArray temporaryNameFor(const QByteArray& target);
     bool roundIsDue() const;
 

@@ -460,5 +460,55 @@ TEST_F(RecolorTargetsTest, ALinkToNothingInTheOutputFolderIsRefusedAndKept)
     EXPECT_TRUE(entriesOf(path("elsewhere")).isEmpty());
 }
 
+
+// Into a folder that gets many files, the names it already has are found by reading it once:
+// each of those is checked as a single file would be, and only the others are taken as new.
+TEST_F(RecolorTargetsTest, ManyFilesIntoAFolderWithSomeOfTheirNamesHaveThoseChecked)
+{
+    QStringList arguments{"swap.txt"};
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QStringLiteral("t%1.bmp").arg(i, 2, 10, QLatin1Char('0'));
+        writeTile(name);
+        arguments << name;
+    }
+    for (const char* name : {"a.bmp", "pipe.bmp", "kept.bmp", "x.bmp", "own.bmp", "gone.bmp"}) {
+        writeTile(name);
+        arguments << name;
+    }
+    writeTile("elsewhere/x.bmp");
+    ASSERT_EQ(::chmod(native("elsewhere/x.bmp").constData(), 0640), 0);
+    ASSERT_EQ(::symlink("../a.bmp", native("out/a.bmp").constData()), 0);
+    ASSERT_EQ(::mkfifo(native("out/pipe.bmp").constData(), 0644), 0);
+    writeText(path("out/kept.bmp"), "kept");
+    ASSERT_EQ(::chmod(native("out/kept.bmp").constData(), 0444), 0);
+    ASSERT_EQ(::symlink("../elsewhere/x.bmp", native("out/x.bmp").constData()), 0);
+    writeText(path("out/own.bmp"), "old");
+    ASSERT_EQ(::chmod(native("out/own.bmp").constData(), 0600), 0);
+    ASSERT_EQ(::symlink("../elsewhere/nothing.bmp", native("out/gone.bmp").constData()), 0);
+    const QByteArray input = bytesOf("a.bmp");
+
+    const ProcessRun run = recolor(arguments + QStringList{"-o", "out"});
+    EXPECT_EQ(run.exitCode, 1);
+    for (const char* refusal : {"Cannot save \"out/a.bmp\": it is one of the input files.",
+                                "Cannot save \"out/pipe.bmp\": it is a named pipe.",
+                                "Cannot save \"out/kept.bmp\": the file is write-protected (permission denied).",
+                                "Cannot save \"out/gone.bmp\": it is a symbolic link to a file that does not exist."}) {
+        EXPECT_TRUE(run.err.contains(QStringLiteral("tintora: %1\n").arg(QLatin1String(refusal)))) << refusal << run.err.toStdString();
+    }
+    EXPECT_TRUE(run.err.endsWith("files recolored: 22, pixels changed: 22528, files failed: 4\n")) << run.err.toStdString();
+    EXPECT_EQ(bytesOf("a.bmp"), input);
+    EXPECT_TRUE(S_ISFIFO(linkStatus("out/pipe.bmp").st_mode));
+    EXPECT_EQ(bytesOf("out/kept.bmp"), "kept");
+    EXPECT_TRUE(S_ISLNK(linkStatus("out/x.bmp").st_mode));
+    EXPECT_TRUE(isSwapped("elsewhere/x.bmp"));
+    EXPECT_EQ(linkStatus("elsewhere/x.bmp").st_mode & 07777, 0640u);
+    EXPECT_TRUE(isSwapped("out/own.bmp"));
+    EXPECT_EQ(linkStatus("out/own.bmp").st_mode & 07777, 0600u);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(isSwapped(QStringLiteral("out/t%1.bmp").arg(i, 2, 10, QLatin1Char('0')))) << i;
+    }
+    EXPECT_EQ(entriesOf(path("out")).size(), 26);
+}
+
 }  // namespace
 }  // namespace tintora::test

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace tintora {
@@ -111,6 +112,48 @@ TEST_F(AtomicWriteTest, ATargetChangedAfterItWasStagedIsNotReplaced)
         EXPECT_EQ(entries(), QStringList{"target.bmp"});
     }
     EXPECT_TRUE(S_ISLNK(linkStatus("target.bmp").st_mode));
+}
+
+// Staged as a new file, and then something took its name: that is checked as a replaced file
+// would be, never renamed over unseen.
+TEST_F(AtomicWriteTest, ANameTakenAfterANewFileWasStagedIsCheckedFirst)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QByteArray& target)> take;
+        std::optional<PictureFaultKind> kind;  // nothing: replaced
+    };
+    const std::vector<Case> cases = {
+        {"by a write-protected file", [](const QByteArray& t) { writeBytes(QFile::decodeName(t), "theirs"); ::chmod(t.constData(), 0444); },
+         PictureFaultKind::WriteProtected},
+        {"by a folder", [](const QByteArray& t) { ::mkdir(t.constData(), 0755); }, PictureFaultKind::Folder},
+        {"by a pipe", [](const QByteArray& t) { ::mkfifo(t.constData(), 0644); }, PictureFaultKind::NotRegularFile},
+        {"by a file that may be written", [](const QByteArray& t) { writeBytes(QFile::decodeName(t), "theirs"); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = path(QStringLiteral("new.bmp"));
+        ::rmdir(native("new.bmp").constData());
+        ::unlink(native("new.bmp").constData());
+        const SaveTargetCheck target = checkSaveTarget(name);
+        ASSERT_TRUE(target.ok());
+        ASSERT_FALSE(target->replaced);
+        std::map<int, WriteResult> settled;
+        AtomicWriter writer([&](int id, const WriteResult& written) { settled.emplace(id, written); });
+        ASSERT_TRUE(writer.stage(1, *target, "new").ok());
+        c.take(native("new.bmp"));
+        writer.finish();
+        ASSERT_EQ(settled.count(1), 1u);
+        EXPECT_EQ(entries(), QStringList{"new.bmp"});
+        if (!c.kind) {
+            EXPECT_TRUE(settled.at(1).ok());
+            EXPECT_EQ(contentsOf(name), "new");
+            continue;
+        }
+        ASSERT_FALSE(settled.at(1).ok());
+        EXPECT_EQ(settled.at(1).fault().kind, *c.kind) << saveFaultText(settled.at(1).fault()).toStdString();
+        EXPECT_FALSE(S_ISREG(linkStatus("new.bmp").st_mode) && contentsOf(name) == "new");
+    }
 }
 
 TEST_F(AtomicWriteTest, AStopBeforeARenameKeepsWhatWasRenamedAndRemovesTheRest)
