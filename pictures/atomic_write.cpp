@@ -310,8 +310,8 @@ WriteResult AtomicWriter::renameIntoPlace(const Staged& staged)
         if (::renameat2(AT_FDCWD, staged.temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
             return {};
         }
-        // EINVAL: a file system that cannot rename so, which goes the checked way as well.
-        if (errno != EEXIST && errno != EINVAL) {
+        // EINVAL, ENOSYS: a file system or kernel that cannot rename so; it goes the checked way too.
+        if (errno != EEXIST && errno != EINVAL && errno != ENOSYS) {
             return writeFault(staged.target, errno);
         }
     }
