@@ -1,5 +1,6 @@
 // `tintora recolor` end to end as a process, against ImageMagick's mogrify and convert doing
-// the same five replacements, after checking that both give the same pixels.
+// the same five replacements, after checking that both give the same pixels. The tile sets are
+// also held against the disk's floor and mogrify on every core, in interleaved rounds.
 
 #include "bench/median_reporter.h"
 #include "engine/recipe.h"
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -26,6 +28,7 @@ namespace tintora::bench {
 namespace {
 
 constexpr int TileCount = 1000;
+constexpr int TileRounds = 15;
 constexpr int SheetSize = 4096;
 constexpr int IndexedSheetSize = 8192;
 
@@ -50,21 +53,29 @@ bool runInto(const std::vector<std::string>& argv, const QString& outDir)
     return runQuietly(argv) == 0;
 }
 
-void registerRun(const std::string& name, const QString& outDir,
-                 std::function<std::vector<std::string>(const QString&)> command, int repetitions)
+using Command = std::function<std::vector<std::string>(const QString& outDir)>;
+
+// Seconds the command took to write into a new folder, or a negative number when it failed. A
+// new folder each time, and nothing left unwritten from before, so that no run pays for
+// removing or flushing another's files.
+double timedRun(const Command& command, const QString& folder)
+{
+    QDir().mkpath(folder);
+    ::sync();
+    const auto start = std::chrono::steady_clock::now();
+    const int status = runQuietly(command(folder));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return status == 0 ? seconds : -1;
+}
+
+void registerRun(const std::string& name, const QString& outDir, Command command, int repetitions)
 {
     benchmark::RegisterBenchmark(name.c_str(), [outDir, command](benchmark::State& state) {
         static int run = 0;
         for (auto _ : state) {
-            // A new folder each time, and nothing left unwritten from before, so that no run
-            // pays for removing or flushing another's files.
-            const QString folder = outDir + QStringLiteral("_%1").arg(++run);
-            QDir().mkpath(folder);
-            ::sync();
-            const auto start = std::chrono::steady_clock::now();
-            const int status = runQuietly(command(folder));
-            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            if (status != 0) {
+            const double seconds = timedRun(command, outDir + QStringLiteral("_%1").arg(++run));
+            state.SetIterationTime(std::max(seconds, 0.0));
+            if (seconds < 0) {
                 state.SkipWithError("the program failed");
             }
         }
@@ -75,47 +86,82 @@ void registerRun(const std::string& name, const QString& outDir,
         ->Unit(benchmark::kMillisecond);
 }
 
-// What the disk takes for the same output files, with nothing read or decoded: each written as
-// a temporary file, one syncfs for them all, then each renamed into place.
-void registerFloor(const std::string& name, const QString& outDir, const QString& like)
+using NamedBytes = std::vector<std::pair<QByteArray, QByteArray>>;  // file name, bytes
+
+NamedBytes filesIn(const QString& folder)
 {
-    std::vector<std::pair<QByteArray, QByteArray>> files;  // name, bytes
-    for (const QString& entry : QDir(like).entryList(QDir::Files)) {
-        QFile file(QDir(like).filePath(entry));
+    NamedBytes files;
+    for (const QString& entry : QDir(folder).entryList(QDir::Files)) {
+        QFile file(QDir(folder).filePath(entry));
         file.open(QIODevice::ReadOnly);
         files.emplace_back(QFile::encodeName(entry), file.readAll());
     }
-    benchmark::RegisterBenchmark(name.c_str(), [outDir, files](benchmark::State& state) {
-        static int run = 0;
-        for (auto _ : state) {
-            const QByteArray folder = QFile::encodeName(outDir + QStringLiteral("_%1").arg(++run));
-            QDir().mkpath(QFile::decodeName(folder));
-            ::sync();
-            const auto start = std::chrono::steady_clock::now();
-            bool written = true;
-            for (const auto& [entry, bytes] : files) {
-                const QByteArray temporary = folder + "/." + entry + ".tmp";
-                const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                written = written && fd >= 0 && ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) == bytes.size();
-                written = ::close(fd) == 0 && written;
-            }
-            const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            written = written && ::syncfs(dir) == 0;
-            for (const auto& [entry, bytes] : files) {
-                written = written && ::rename((folder + "/." + entry + ".tmp").constData(), (folder + "/" + entry).constData()) == 0;
-            }
-            written = written && ::fsync(dir) == 0;
-            ::close(dir);
-            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            if (!written) {
-                state.SkipWithError("the floor could not write its files");
-            }
+    return files;
+}
+
+// What the disk takes for the same output files, with nothing read or decoded: each written as
+// a temporary file, one syncfs for them all, then each renamed into place. Seconds, or a
+// negative number when a file could not be written.
+double floorRun(const NamedBytes& files, const QString& outDir)
+{
+    const QByteArray folder = QFile::encodeName(outDir);
+    QDir().mkpath(outDir);
+    ::sync();
+    const auto start = std::chrono::steady_clock::now();
+    bool written = true;
+    for (const auto& [entry, bytes] : files) {
+        const QByteArray temporary = folder + "/." + entry + ".tmp";
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        written = written && fd >= 0 && ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) == bytes.size();
+        written = ::close(fd) == 0 && written;
+    }
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    written = written && ::syncfs(dir) == 0;
+    for (const auto& [entry, bytes] : files) {
+        written = written && ::rename((folder + "/." + entry + ".tmp").constData(), (folder + "/" + entry).constData()) == 0;
+    }
+    written = written && ::fsync(dir) == 0;
+    ::close(dir);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return written ? seconds : -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Tintora, the floor and mogrify on every core in rounds, each round in another order, so that
+// all three meet the machine as it is then; the ratios are medians of each round's own.
+bool compareTiles(const std::string& label, const Command& tintora, const Command& mogrify, const NamedBytes& files,
+                  const QString& outRoot, int rounds)
+{
+    std::vector<double> ours, floors, mogrifies, toFloor, fromMogrify;
+    int folder = 0;
+    for (int round = 0; round < rounds; ++round) {
+        double times[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const int who = (round + k) % 3;
+            const QString out = outRoot + QStringLiteral("/round_%1").arg(++folder);
+            times[who] = who == 0 ? timedRun(tintora, out) : who == 1 ? floorRun(files, out) : timedRun(mogrify, out);
         }
-    })
-        ->Iterations(1)
-        ->Repetitions(9)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+        if (times[0] < 0 || times[1] < 0 || times[2] < 0) {
+            std::fprintf(stderr, "%s: a run failed in round %d\n", label.c_str(), round + 1);
+            return false;
+        }
+        ours.push_back(times[0]);
+        floors.push_back(times[1]);
+        mogrifies.push_back(times[2]);
+        toFloor.push_back(times[0] / times[1]);
+        fromMogrify.push_back(times[2] / times[0]);
+    }
+    std::printf("ms %s = %.0f (floor %.0f, mogrify on every core %.0f; medians of %d rounds)\n", label.c_str(),
+                median(ours) * 1e3, median(floors) * 1e3, median(mogrifies) * 1e3, rounds);
+    std::printf("ratio %s/floor = %.2f\n", label.c_str(), median(toFloor));
+    std::printf("ratio mogrify_parallel/%s = %.2f\n", label.c_str(), median(fromMogrify));
+    return true;
 }
 
 // mogrify on every core, as a user would run it: xargs hands each process a few dozen files.
@@ -219,6 +265,12 @@ int main(int argc, char** argv)
         return QFileInfo(root + QStringLiteral("/out_%1_recolor_png_sheet_4096/sheet.png").arg(QString::fromStdString(who))).size();
     };
 
+    struct TileComparison {
+        std::string label;
+        Command tintora, mogrify;
+        NamedBytes files;
+    };
+    std::vector<TileComparison> tileComparisons;
     for (const Workload& w : workloads) {
         const QString ours = root + QStringLiteral("/out_tintora_") + QString::fromStdString(w.label);
         const QString theirs = root + QStringLiteral("/out_magick_") + QString::fromStdString(w.label);
@@ -239,8 +291,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s: mogrify on every core does not agree (%s)\n", w.label.c_str(), qPrintable(why));
                 return 1;
             }
-            registerRun(w.label + "/mogrify_parallel", parallel, command, 5);
-            registerFloor(w.label + "/floor", root + QStringLiteral("/out_floor_") + QString::fromStdString(w.label), ours);
+            tileComparisons.push_back({w.label, w.tintora, command, filesIn(ours)});
         }
     }
 
@@ -255,12 +306,10 @@ int main(int argc, char** argv)
         std::printf("ratio recolor_sheet/magick = %.1f\n", at("recolor_sheet/magick") / at("recolor_sheet/tintora"));
         std::printf("ms recolor_sheet = %.0f\n", at("recolor_sheet/tintora") / 1e6);
     }
-    for (const std::string tiles : {"recolor_tiles", "recolor_png_tiles"}) {
-        if (at(tiles + "/tintora") > 0 && at(tiles + "/floor") > 0) {
-            std::printf("ms %s = %.0f (floor %.0f, mogrify on every core %.0f)\n", tiles.c_str(), at(tiles + "/tintora") / 1e6,
-                        at(tiles + "/floor") / 1e6, at(tiles + "/mogrify_parallel") / 1e6);
-            std::printf("ratio %s/floor = %.2f\n", tiles.c_str(), at(tiles + "/tintora") / at(tiles + "/floor"));
-            std::printf("ratio mogrify_parallel/%s = %.2f\n", tiles.c_str(), at(tiles + "/mogrify_parallel") / at(tiles + "/tintora"));
+    for (const TileComparison& c : tileComparisons) {
+        const QString out = root + QStringLiteral("/rounds_") + QString::fromStdString(c.label);
+        if (!compareTiles(c.label, c.tintora, c.mogrify, c.files, out, TileRounds)) {
+            return 1;
         }
     }
     if (at("recolor_png_sheet_4096/tintora") > 0) {
