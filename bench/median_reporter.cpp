@@ -22,12 +22,6 @@ double nanosecondsPer(benchmark::TimeUnit unit)
     return 1.0;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
 
 // Prints as the console reporter does and keeps each benchmark's median: the library's
 // own median aggregate where it reports one, else the median of the repetitions seen
@@ -73,6 +67,13 @@ bool namesRepetitions(int argc, char** argv)
 }
 
 }  // namespace
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
 
 std::map<std::string, double> runBenchmarksForMedians(int& argc, char** argv)
 {

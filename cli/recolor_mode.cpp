@@ -122,6 +122,12 @@ private:
     bool recolorSheet(int id, const Sheet& sheet, const QByteArray& format, ReadWatch& watch);
     QByteArray dryRunText(int id, const QImage& picture);
     std::optional<QString> targetFor(int id, const PictureOutput& output);
+    // A folder files are written to: one of its names, and how many files go there.
+    struct FolderUse {
+        QString name;
+        int files = 0;
+    };
+    void readBusyFolders(const std::map<FileIdentity, FolderUse>& uses);
     bool knownToBeNew(int id, const QString& fileName) const;
     bool waitForEarlierClaims(int id, const OutputKey& key);
     void decided(int id);
@@ -187,14 +193,14 @@ RecolorRun::RecolorRun(const RecolorRequest& request, Rules rules, Console& cons
         }
         return at->second;
     };
-    std::map<FileIdentity, std::pair<QString, int>> filesInFolder;  // the folder's name, files written there
+    std::map<FileIdentity, FolderUse> uses;
     for (int id = 0; id < static_cast<int>(request.files.size()); ++id) {
         const QFileInfo input(request.files[id]);
         const QString folder = request.outputDir ? *request.outputDir : input.path();
         m_folderOf.push_back(folderIdentity(folder));
-        auto& [name, count] = filesInFolder[m_folderOf.back()];
-        name = folder;
-        ++count;
+        FolderUse& use = uses[m_folderOf.back()];
+        use.name = folder;
+        ++use.files;
         for (const QString& candidate : {input.fileName(), input.completeBaseName() + QStringLiteral(".png")}) {
             std::vector<int>& ids = m_contenders[{m_folderOf.back(), candidate}];
             if (ids.empty() || ids.back() != id) {
@@ -203,11 +209,16 @@ RecolorRun::RecolorRun(const RecolorRequest& request, Rules rules, Console& cons
         }
     }
     if (!request.dryRun) {
-        for (const auto& [folder, written] : filesInFolder) {
-            if (folder != FileIdentity{} && written.second >= ListedFolderFiles) {
-                if (std::optional<FolderNames> names = FolderNames::read(written.first)) {
-                    m_namesIn.emplace(folder, std::move(*names));
-                }
+        readBusyFolders(uses);
+    }
+}
+
+void RecolorRun::readBusyFolders(const std::map<FileIdentity, FolderUse>& uses)
+{
+    for (const auto& [folder, use] : uses) {
+        if (folder != FileIdentity{} && use.files >= ListedFolderFiles) {
+            if (std::optional<FolderNames> names = FolderNames::read(use.name)) {
+                m_namesIn.emplace(folder, std::move(*names));
             }
         }
     }

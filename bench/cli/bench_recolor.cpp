@@ -39,10 +39,12 @@ std::string magickProgram(const std::string& name)
     return QFile::exists(QString::fromStdString(packaged)) ? packaged : name;
 }
 
+using Command = std::function<std::vector<std::string>(const QString& outDir)>;
+
 struct Workload {
     std::string label;
-    std::function<std::vector<std::string>(const QString& outDir)> tintora;
-    std::function<std::vector<std::string>(const QString& outDir)> magick;
+    Command tintora;
+    Command magick;
 };
 
 // Both programs write into an empty folder of their own, so neither replaces files.
@@ -52,8 +54,6 @@ bool runInto(const std::vector<std::string>& argv, const QString& outDir)
     QDir().mkpath(outDir);
     return runQuietly(argv) == 0;
 }
-
-using Command = std::function<std::vector<std::string>(const QString& outDir)>;
 
 // Seconds the command took to write into a new folder, or a negative number when it failed. A
 // new folder each time, and nothing left unwritten from before, so that no run pays for
@@ -124,13 +124,6 @@ double floorRun(const NamedBytes& files, const QString& outDir)
     ::close(dir);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return written ? seconds : -1;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Tintora, the floor and mogrify on every core in rounds, each round in another order, so that
@@ -204,33 +197,26 @@ int main(int argc, char** argv)
     const std::string magickPolicy =
         magickPolicyFor(root + QStringLiteral("/magick_policy"), qint64{IndexedSheetSize} * IndexedSheetSize).toStdString();
 
+    // Every file of a set at once, into the folder given: Tintora's recolor, one mogrify process.
+    const auto tintoraOn = [&](const std::vector<std::string>& files) -> Command {
+        return [&recipe, &files](const QString& out) {
+            std::vector<std::string> a{TINTORA_APP, "recolor", recipe};
+            a.insert(a.end(), files.begin(), files.end());
+            a.insert(a.end(), {"-o", out.toStdString()});
+            return a;
+        };
+    };
+    const auto mogrifyOn = [&](const std::vector<std::string>& files) -> Command {
+        return [&replacements, &files](const QString& out) {
+            std::vector<std::string> a{magickProgram("mogrify"), "-path", out.toStdString()};
+            a.insert(a.end(), replacements.begin(), replacements.end());
+            a.insert(a.end(), files.begin(), files.end());
+            return a;
+        };
+    };
     const Workload workloads[] = {
-        {"recolor_tiles",
-         [&](const QString& out) {
-             std::vector<std::string> a{TINTORA_APP, "recolor", recipe};
-             a.insert(a.end(), tiles.begin(), tiles.end());
-             a.insert(a.end(), {"-o", out.toStdString()});
-             return a;
-         },
-         [&](const QString& out) {
-             std::vector<std::string> a{magickProgram("mogrify"), "-path", out.toStdString()};
-             a.insert(a.end(), replacements.begin(), replacements.end());
-             a.insert(a.end(), tiles.begin(), tiles.end());
-             return a;
-         }},
-        {"recolor_png_tiles",
-         [&](const QString& out) {
-             std::vector<std::string> a{TINTORA_APP, "recolor", recipe};
-             a.insert(a.end(), pngTiles.begin(), pngTiles.end());
-             a.insert(a.end(), {"-o", out.toStdString()});
-             return a;
-         },
-         [&](const QString& out) {
-             std::vector<std::string> a{magickProgram("mogrify"), "-path", out.toStdString()};
-             a.insert(a.end(), replacements.begin(), replacements.end());
-             a.insert(a.end(), pngTiles.begin(), pngTiles.end());
-             return a;
-         }},
+        {"recolor_tiles", tintoraOn(tiles), mogrifyOn(tiles)},
+        {"recolor_png_tiles", tintoraOn(pngTiles), mogrifyOn(pngTiles)},
         {"recolor_sheet",
          [&](const QString& out) { return std::vector<std::string>{TINTORA_APP, "recolor", recipe, sheet, "-o", out.toStdString()}; },
          [&](const QString& out) {

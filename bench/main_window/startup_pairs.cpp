@@ -1,5 +1,6 @@
 #include "startup_pairs.h"
 
+#include "bench/median_reporter.h"
 #include "probe_run.h"
 #include "screen_watch.h"
 
@@ -20,13 +21,6 @@ constexpr int WindowHeight = 573;
 constexpr int TextColors = 8;
 
 const char* const MtpaintPath = "/usr/bin/mtpaint";
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
 
 // Both sides must have drawn a whole window with text, else the times measure different work.
 template <class Run>
