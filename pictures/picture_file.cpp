@@ -143,9 +143,13 @@ bool isOtherFormat(const QByteArray& format)
     return !format.isEmpty() && format != "bmp" && format != "dib";
 }
 
-// The format Qt finds in the bytes, lower case; empty when none.
+// The format Qt finds in the bytes, lower case; empty when none. A PNG says what it is in its
+// first eight bytes, and Qt, asked, would load every image plugin to ask each of them first.
 QByteArray contentFormat(QByteArray bytes)
 {
+    if (looksLikePng(bytes)) {
+        return QByteArrayLiteral("png");
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return QImageReader::imageFormat(&buffer).toLower();
@@ -186,6 +190,13 @@ StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& forma
     if ((format == "jpeg" || format == "jpg") && jpegScanCount(bytes, MostJpegScans + 1) > MostJpegScans) {
         return fault(PictureFaultKind::Damaged, name, QStringLiteral("more than %1 JPEG scans").arg(MostJpegScans));
     }
+    const bool whole = corner.width() == Unbounded && corner.height() == Unbounded;
+    // Qt's reader would load every image plugin first, to ask each whether it reads PNG.
+    if (format == "png" && whole) {
+        if (std::optional<QImage> plain = readPlainPng(bytes)) {
+            return StoredPicture{*std::move(plain), format};
+        }
+    }
     StoppingBuffer buffer(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
@@ -194,7 +205,6 @@ StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& forma
         return fault(PictureFaultKind::PictureTooLarge, name,
                      QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()));
     }
-    const bool whole = corner.width() == Unbounded && corner.height() == Unbounded;
     if (whole) {
         TINTORA_TRY(fitsQtsLimit(name, reader));
     }

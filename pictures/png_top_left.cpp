@@ -1,5 +1,8 @@
 #include "pictures/png_top_left.h"
 
+#include "bmp/bmp.h"
+#include "pictures/png_chunks.h"
+
 #include <QImageReader>
 #include <QtEndian>
 
@@ -47,6 +50,9 @@ struct PngLayout {
     png_uint_32 height = 0;
     int passes = 1;
     std::size_t rowBytes = 0;
+    // From a pHYs chunk in meters, as Qt's reader takes them; 0 where there is none.
+    png_uint_32 dotsPerMeterX = 0;
+    png_uint_32 dotsPerMeterY = 0;
 };
 
 enum class RowBytes { Rgb, Rgb32, Rgba };
@@ -59,6 +65,8 @@ bool readLayout(png_structp png, png_infop info, PngLayout* layout, RowBytes kin
         return false;
     }
     png_read_info(png, info);
+    layout->dotsPerMeterX = png_get_x_pixels_per_meter(png, info);
+    layout->dotsPerMeterY = png_get_y_pixels_per_meter(png, info);
     png_set_expand(png);
     // Rounded as Qt narrows 16-bit levels.
     png_set_scale_16(png);
@@ -130,6 +138,12 @@ QImage cornerImage(const PngLayout& layout, const std::vector<unsigned char>& ke
         for (int x = 0; x < corner.width(); ++x) {
             line[x] = qRgba(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
         }
+    }
+    if (layout.dotsPerMeterX > 0 && layout.dotsPerMeterX <= INT_MAX) {
+        image.setDotsPerMeterX(static_cast<int>(layout.dotsPerMeterX));
+    }
+    if (layout.dotsPerMeterY > 0 && layout.dotsPerMeterY <= INT_MAX) {
+        image.setDotsPerMeterY(static_cast<int>(layout.dotsPerMeterY));
     }
     return image;
 }
@@ -259,6 +273,44 @@ Result<QImage, PngFault> readPngTopLeft(QByteArrayView bytes, QSize corner)
         return damagedPng(QStringLiteral("the file is cut short"));
     }
     return cornerImage(layout, keptRows, kept);
+}
+
+namespace {
+
+// Chunks that make Qt's picture no more than its pixels and resolution: a transparent color, a
+// color space, text or an offset would make it more.
+bool onlyOfPixels(const QByteArray& type)
+{
+    return type == "IHDR" || type == "IDAT" || type == "IEND" || type == "pHYs";
+}
+
+}  // namespace
+
+std::optional<QImage> readPlainPng(QByteArrayView bytes)
+{
+    // Beyond a small sheet, the decode's time is what counts, not the start of Qt's reader.
+    constexpr qint64 PlainPixels = qint64{1024} * 1024;
+    const auto chunks = pngChunks(bytes);
+    if (!chunks) {
+        return std::nullopt;
+    }
+    const PngHeader header = pngHeaderOf(bytes, *chunks);
+    const bool plain = header.bitDepth == 8 && (header.colorType == 2 || header.colorType == 6) && header.interlace == 0
+                       && qint64{header.width} * header.height <= std::min<qint64>(PlainPixels, maxPicturePixels())
+                       && std::all_of(chunks->begin(), chunks->end(), [](const PngChunk& c) { return onlyOfPixels(c.type); });
+    if (!plain) {
+        return std::nullopt;
+    }
+    Result<QImage, PngFault> read = readPngTopLeft(bytes, QSize(header.width, header.height));
+    if (!read) {
+        return std::nullopt;
+    }
+    QImage picture = std::move(read).value();
+    // Without an alpha channel every alpha is 255, which is what a Format_RGB32 pixel holds.
+    if (header.colorType == 2) {
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+    }
+    return picture;
 }
 
 }  // namespace tintora

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace tintora {
 
@@ -35,6 +36,12 @@ PictureFault pictureFault(const PngFault& fault, const QString& name);
 // row after row is decoded only as far as the corner reaches, its remaining chunks checked to be
 // all there; an interlaced one is decoded through, keeping only the corner's rows.
 Result<QImage, PngFault> readPngTopLeft(QByteArrayView bytes, QSize corner);
+
+// A small PNG of 8-bit truecolor pixels stored row after row, with no chunks but those of its
+// pixels and resolution, as Qt's reader gives it: Format_ARGB32 with alpha, else Format_RGB32.
+// Nothing for any other PNG, or one that does not decode whole, which are Qt's to read and to
+// say what is wrong with.
+std::optional<QImage> readPlainPng(QByteArrayView bytes);
 
 // Where readPngRows puts a picture. `allocate` gets the picture's size and gives the first row
 // of Format_RGB32 lines, `stride` bytes apart, or nullptr to refuse that size; `rowsDone` hears
