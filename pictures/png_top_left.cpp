@@ -3,6 +3,7 @@
 #include "bmp/bmp.h"
 #include "pictures/png_chunks.h"
 
+#include <QColorSpace>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -53,6 +54,8 @@ struct PngLayout {
     // From a pHYs chunk in meters, as Qt's reader takes them; 0 where there is none.
     png_uint_32 dotsPerMeterX = 0;
     png_uint_32 dotsPerMeterY = 0;
+    // An sRGB chunk libpng took, which makes Qt's picture sRGB whatever gAMA and cHRM say.
+    bool srgb = false;
 };
 
 enum class RowBytes { Rgb, Rgb32, Rgba };
@@ -67,6 +70,7 @@ bool readLayout(png_structp png, png_infop info, PngLayout* layout, RowBytes kin
     png_read_info(png, info);
     layout->dotsPerMeterX = png_get_x_pixels_per_meter(png, info);
     layout->dotsPerMeterY = png_get_y_pixels_per_meter(png, info);
+    layout->srgb = png_get_valid(png, info, PNG_INFO_sRGB) != 0;
     png_set_expand(png);
     // Rounded as Qt narrows 16-bit levels.
     png_set_scale_16(png);
@@ -144,6 +148,9 @@ QImage cornerImage(const PngLayout& layout, const std::vector<unsigned char>& ke
     }
     if (layout.dotsPerMeterY > 0 && layout.dotsPerMeterY <= INT_MAX) {
         image.setDotsPerMeterY(static_cast<int>(layout.dotsPerMeterY));
+    }
+    if (layout.srgb) {
+        image.setColorSpace(QColorSpace::SRgb);
     }
     return image;
 }
@@ -277,11 +284,18 @@ Result<QImage, PngFault> readPngTopLeft(QByteArrayView bytes, QSize corner)
 
 namespace {
 
-// Chunks that make Qt's picture no more than its pixels and resolution: a transparent color, a
-// color space, text or an offset would make it more.
+// Chunks that make Qt's picture no more than its pixels, resolution and sRGB color space: a
+// transparent color, a color profile, text or an offset would make it more. gAMA and cHRM only
+// count beside an sRGB chunk, which Qt prefers to them.
 bool onlyOfPixels(const QByteArray& type)
 {
-    return type == "IHDR" || type == "IDAT" || type == "IEND" || type == "pHYs";
+    return type == "IHDR" || type == "IDAT" || type == "IEND" || type == "pHYs" || type == "sRGB" || type == "gAMA"
+           || type == "cHRM";
+}
+
+bool hasChunk(const std::vector<PngChunk>& chunks, QByteArrayView type)
+{
+    return std::any_of(chunks.begin(), chunks.end(), [type](const PngChunk& c) { return c.type == type; });
 }
 
 }  // namespace
@@ -298,11 +312,13 @@ std::optional<QImage> readPlainPng(QByteArrayView bytes)
     const bool plain = header.bitDepth == 8 && (header.colorType == 2 || header.colorType == 6) && header.interlace == 0
                        && qint64{header.width} * header.height <= std::min<qint64>(PlainPixels, maxPicturePixels())
                        && std::all_of(chunks->begin(), chunks->end(), [](const PngChunk& c) { return onlyOfPixels(c.type); });
-    if (!plain) {
+    const bool srgb = hasChunk(*chunks, "sRGB");
+    if (!plain || (!srgb && (hasChunk(*chunks, "gAMA") || hasChunk(*chunks, "cHRM")))) {
         return std::nullopt;
     }
     Result<QImage, PngFault> read = readPngTopLeft(bytes, QSize(header.width, header.height));
-    if (!read) {
+    // An sRGB chunk libpng would not take leaves gAMA and cHRM to decide the color space.
+    if (!read || read->colorSpace().isValid() != srgb) {
         return std::nullopt;
     }
     QImage picture = std::move(read).value();

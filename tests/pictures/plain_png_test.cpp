@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 
 namespace tintora {
@@ -46,16 +47,43 @@ QByteArray withResolutionChunk(const QByteArray& png, const QByteArray& chunk)
     return png.left(at) + chunk + png.mid(at + 12 + 9);
 }
 
-QByteArray resolution(quint32 x, quint32 y, char unit)
+
+QByteArray bigEndian(std::initializer_list<quint32> values)
 {
     QByteArray data;
-    for (quint32 v : {x, y}) {
+    for (quint32 v : values) {
         for (int shift = 24; shift >= 0; shift -= 8) {
             data.append(static_cast<char>(v >> shift));
         }
     }
-    data.append(unit);
-    return pngChunk("pHYs", data);
+    return data;
+}
+
+QByteArray resolution(quint32 x, quint32 y, char unit)
+{
+    return pngChunk("pHYs", bigEndian({x, y}) + QByteArray(1, unit));
+}
+
+QByteArray srgb(char intent = 0)
+{
+    return pngChunk("sRGB", QByteArray(1, intent));
+}
+
+QByteArray gamma()
+{
+    return pngChunk("gAMA", bigEndian({45455}));
+}
+
+QByteArray chromaticities()
+{
+    return pngChunk("cHRM", bigEndian({31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000}));
+}
+
+// The file with `chunk` put in just after its pixel data.
+QByteArray withChunkAfterData(const QByteArray& png, const QByteArray& chunk)
+{
+    const qsizetype at = png.indexOf("IEND") - 4;
+    return png.left(at) + chunk + png.mid(at);
 }
 
 QByteArray rawBits(const QImage& picture)
@@ -76,6 +104,11 @@ TEST(PlainPngTest, IsThePictureQtsReaderGives)
         {"no resolution", withResolutionChunk(rgba, {})},
         {"a resolution of no unit", withResolutionChunk(rgba, resolution(2, 3, 0))},
         {"a resolution in meters", withResolutionChunk(rgba, resolution(2835, 1417, 1))},
+        {"sRGB", withResolutionChunk(rgba, srgb())},
+        {"sRGB of the last rendering intent", withResolutionChunk(rgba, srgb(3))},
+        {"sRGB with the gamma and chromaticities written beside it", withResolutionChunk(rgba, srgb() + gamma() + chromaticities())},
+        {"a gamma before sRGB", withResolutionChunk(pngOf(varied(QImage::Format_RGB32)), gamma() + srgb(1))},
+        {"sRGB beside a gamma that disagrees", withResolutionChunk(rgba, srgb() + pngChunk("gAMA", bigEndian({100000})))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,7 +145,11 @@ TEST(PlainPngTest, AnyOtherPngIsLeftToQt)
         {"a palette", pngOf(varied(QImage::Format_Indexed8))},
         {"a transparent color", withResolutionChunk(rgb, pngChunk("tRNS", QByteArray(6, '\0')))},
         {"text", pngOf(described)},
-        {"a color space", pngOf(inSrgb)},
+        {"a color profile", pngOf(inSrgb)},
+        {"a gamma alone", withResolutionChunk(rgb, gamma())},
+        {"chromaticities alone", withResolutionChunk(rgb, chromaticities())},
+        {"an sRGB chunk after the pixel data, which libpng leaves out", withChunkAfterData(rgb, srgb())},
+        {"an sRGB chunk of the wrong length", withResolutionChunk(rgb, pngChunk("sRGB", QByteArray(2, '\0')))},
         {"more pixels than a small sheet", pngOf(QImage(1025, 1024, QImage::Format_RGB32))},
         {"damaged pixel data", damaged},
         {"cut short", rgb.left(rgb.size() - 20)},
