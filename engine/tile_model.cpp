@@ -11,8 +11,9 @@ std::vector<ColorValue> colorsOf(const Tile& tile)
 {
     std::vector<ColorValue> colors(tile.colors.begin(), tile.colors.end());
     std::ranges::sort(colors);
-    const auto repeated = std::ranges::unique(colors);
-    colors.erase(repeated.begin(), repeated.end());
+    // std::unique, not the ranges one: Debian's clang 14, which builds the fuzz target, cannot
+    // compile the subrange that one returns with GCC 12's library.
+    colors.erase(std::unique(colors.begin(), colors.end()), colors.end());
     return colors;
 }
 
