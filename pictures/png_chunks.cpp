@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tintora {
@@ -17,6 +18,12 @@ std::uint32_t bigEndian32(QByteArrayView bytes, qsizetype at)
 }
 
 }  // namespace
+
+const PngChunk* findPngChunk(const std::vector<PngChunk>& chunks, QByteArrayView type)
+{
+    const auto found = std::find_if(chunks.begin(), chunks.end(), [&](const PngChunk& c) { return c.type == type; });
+    return found == chunks.end() ? nullptr : &*found;
+}
 
 bool looksLikePng(QByteArrayView bytes)
 {

@@ -29,6 +29,9 @@ bool looksLikePng(QByteArrayView bytes);
 // of the file, IHDR does not come first or IEND is missing.
 Result<std::vector<PngChunk>, QString> pngChunks(QByteArrayView bytes);
 
+// The first chunk of the type, or null.
+const PngChunk* findPngChunk(const std::vector<PngChunk>& chunks, QByteArrayView type);
+
 // The whole chunk: length, type, data and a CRC made for them.
 QByteArray pngChunk(QByteArrayView type, QByteArrayView data);
 

@@ -12,12 +12,6 @@ namespace {
 
 constexpr int PaletteColorType = 3;
 
-const PngChunk* findChunk(const std::vector<PngChunk>& chunks, QByteArrayView type)
-{
-    const auto found = std::find_if(chunks.begin(), chunks.end(), [&](const PngChunk& c) { return c.type == type; });
-    return found == chunks.end() ? nullptr : &*found;
-}
-
 std::vector<ColorValue> paletteColors(QByteArrayView bytes, const PngChunk& plte)
 {
     std::vector<ColorValue> colors(static_cast<std::size_t>(plte.length / 3));
@@ -59,12 +53,12 @@ FilePatch recolorIndexedPng(QByteArrayView bytes, std::span<const ConversionRule
     if (header.colorType != PaletteColorType || header.bitDepth > 8) {
         return QStringLiteral("not an indexed PNG file");
     }
-    const PngChunk* plte = findChunk(*chunks, "PLTE");
+    const PngChunk* plte = findPngChunk(*chunks, "PLTE");
     if (!plte || plte->length % 3 != 0 || plte->length == 0 || plte->length > 3 * 256) {
         return QStringLiteral("the palette is missing or damaged");
     }
     const std::vector<ColorValue> colors = paletteColors(bytes, *plte);
-    const std::vector<bool> transparent = transparentEntries(bytes, findChunk(*chunks, "tRNS"), colors.size());
+    const std::vector<bool> transparent = transparentEntries(bytes, findPngChunk(*chunks, "tRNS"), colors.size());
     const std::vector<ColorValue> recolored = recoloredEntries(colors, transparent, rules);
 
     PatchedFile patched{QByteArray(bytes.data(), bytes.size()), 0, std::int64_t{header.width} * header.height};

@@ -284,18 +284,13 @@ Result<QImage, PngFault> readPngTopLeft(QByteArrayView bytes, QSize corner)
 
 namespace {
 
-// Chunks that make Qt's picture no more than its pixels, resolution and sRGB color space: a
-// transparent color, a color profile, text or an offset would make it more. gAMA and cHRM only
-// count beside an sRGB chunk, which Qt prefers to them.
-bool onlyOfPixels(const QByteArray& type)
+// Whether a chunk leaves Qt's picture no more than its pixels, resolution and sRGB color space:
+// a transparent color, a color profile, text or an offset would make it more. gAMA and cHRM
+// only do beside an sRGB chunk, which Qt prefers to them.
+bool onlyOfPixels(const QByteArray& type, bool srgb)
 {
-    return type == "IHDR" || type == "IDAT" || type == "IEND" || type == "pHYs" || type == "sRGB" || type == "gAMA"
-           || type == "cHRM";
-}
-
-bool hasChunk(const std::vector<PngChunk>& chunks, QByteArrayView type)
-{
-    return std::any_of(chunks.begin(), chunks.end(), [type](const PngChunk& c) { return c.type == type; });
+    return type == "IHDR" || type == "IDAT" || type == "IEND" || type == "pHYs" || type == "sRGB"
+           || (srgb && (type == "gAMA" || type == "cHRM"));
 }
 
 }  // namespace
@@ -309,11 +304,12 @@ std::optional<QImage> readPlainPng(QByteArrayView bytes)
         return std::nullopt;
     }
     const PngHeader header = pngHeaderOf(bytes, *chunks);
+    const bool srgb = findPngChunk(*chunks, "sRGB") != nullptr;
     const bool plain = header.bitDepth == 8 && (header.colorType == 2 || header.colorType == 6) && header.interlace == 0
                        && qint64{header.width} * header.height <= std::min<qint64>(PlainPixels, maxPicturePixels())
-                       && std::all_of(chunks->begin(), chunks->end(), [](const PngChunk& c) { return onlyOfPixels(c.type); });
-    const bool srgb = hasChunk(*chunks, "sRGB");
-    if (!plain || (!srgb && (hasChunk(*chunks, "gAMA") || hasChunk(*chunks, "cHRM")))) {
+                       && std::all_of(chunks->begin(), chunks->end(),
+                                      [srgb](const PngChunk& c) { return onlyOfPixels(c.type, srgb); });
+    if (!plain) {
         return std::nullopt;
     }
     Result<QImage, PngFault> read = readPngTopLeft(bytes, QSize(header.width, header.height));

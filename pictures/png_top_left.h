@@ -32,17 +32,15 @@ PictureFault pictureFault(const PngFault& fault, const QString& name);
 
 // The top-left `corner` of the PNG (all of it where it is smaller) as Format_ARGB32 with the
 // colors and resolution Qt's PNG reader gives, and its color space where that is sRGB, each
-// pixel's stored RGB kept whatever its alpha; or why the
-// bytes give no picture. A picture stored
-// row after row is decoded only as far as the corner reaches, its remaining chunks checked to be
-// all there; an interlaced one is decoded through, keeping only the corner's rows.
+// pixel's stored RGB kept whatever its alpha; or why the bytes give no picture. A picture
+// stored row after row is decoded only as far as the corner reaches, its remaining chunks
+// checked to be all there; an interlaced one is decoded through, keeping only the corner's rows.
 Result<QImage, PngFault> readPngTopLeft(QByteArrayView bytes, QSize corner);
 
 // A small PNG of 8-bit truecolor pixels stored row after row, with no chunks but those of its
 // pixels, resolution and sRGB color space, as Qt's reader gives it: Format_ARGB32 with alpha,
-// else Format_RGB32.
-// Nothing for any other PNG, or one that does not decode whole, which are Qt's to read and to
-// say what is wrong with.
+// else Format_RGB32. Nothing for any other PNG, or one that does not decode whole, which are
+// Qt's to read and to say what is wrong with.
 std::optional<QImage> readPlainPng(QByteArrayView bytes);
 
 // Where readPngRows puts a picture. `allocate` gets the picture's size and gives the first row
