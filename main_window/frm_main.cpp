@@ -1,5 +1,6 @@
 #include "main_window/frm_main.h"
 
+#include "platform/backing_store_warm_up.h"
 #include "platform/button.h"
 #include "platform/check_box.h"
 #include "platform/label.h"
@@ -33,6 +34,10 @@ frmMain::frmMain(ControlsMade made)
         return;
     }
     m_layout = frmMainLayout();
+    // The native window first, so that its backing store's memory is taken while the
+    // controls are made.
+    create();
+    const BackingStoreWarmUp warmUp(*this);
     const ControlEntry& panel = m_layout.back();
     m_made = createControls(*this, m_layout, [&panel](const ControlEntry& entry) { return inFirstFrame(entry, panel); });
     setFocusOrder({m_made.get<CheckBox>(u"chkColor", 0)});

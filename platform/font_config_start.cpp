@@ -3,7 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <system_error>
+#include <thread>
 
 #include <malloc.h>
 
@@ -17,21 +17,17 @@ int defaultArenaLimit()
     return static_cast<int>(8 * std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// The thread allocates from the main heap, where the configuration stays for the whole run;
+// an arena of its own would keep about 100 kB more resident.
+bool holdToOneArena()
+{
+    mallopt(M_ARENA_MAX, 1);
+    return true;
+}
+
 }  // namespace
 
-FontConfigStart::FontConfigStart()
-{
-    // The thread allocates from the main heap, where the configuration stays for the whole
-    // run; an arena of its own would keep about 100 kB more resident.
-    mallopt(M_ARENA_MAX, 1);
-    try {
-        m_thread = std::thread([] { FcInit(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the configuration loads here instead, only later than it might.
-        mallopt(M_ARENA_MAX, defaultArenaLimit());
-        FcInit();
-    }
-}
+FontConfigStart::FontConfigStart() : m_oneArena(holdToOneArena()), m_loading([] { FcInit(); }) {}
 
 FontConfigStart::~FontConfigStart()
 {
@@ -40,9 +36,10 @@ FontConfigStart::~FontConfigStart()
 
 void FontConfigStart::join()
 {
-    if (m_thread.joinable()) {
-        m_thread.join();
+    m_loading.join();
+    if (m_oneArena) {
         mallopt(M_ARENA_MAX, defaultArenaLimit());
+        m_oneArena = false;
     }
 }
 

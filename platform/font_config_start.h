@@ -1,7 +1,7 @@
 #pragma once
 // The system's font configuration, loaded on a thread of its own at start-up.
 
-#include <thread>
+#include "platform/helper_thread.h"
 
 namespace tintora {
 
@@ -20,7 +20,8 @@ public:
     void join();
 
 private:
-    std::thread m_thread;
+    bool m_oneArena;  // the heap held to one arena until the loading is joined
+    HelperThread m_loading;
 };
 
 }  // namespace tintora
