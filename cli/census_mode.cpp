@@ -166,8 +166,10 @@ std::optional<StoredLoad> sheetTile(const QString& name, TilePlace place)
     std::shared_ptr<PngSheet> png;
     if (std::optional<SheetFile> opened = SheetFile::open(name, SheetStreaming::BeyondWholeRead)) {
         bmp = std::make_shared<SheetFile>(std::move(*opened));
-    } else if (std::optional<PngSheet> openedPng = PngSheet::open(name, PngSheet::Use::Count)) {
-        png = std::make_shared<PngSheet>(std::move(*openedPng));
+    } else if (Result<std::optional<PngSheet>, PictureFault> openedPng = PngSheet::open(name, PngSheet::Use::Count); !openedPng) {
+        return StoredLoad(openedPng.fault());
+    } else if (openedPng.value()) {
+        png = std::make_shared<PngSheet>(std::move(*openedPng.value()));
     } else {
         return std::nullopt;
     }
@@ -193,12 +195,15 @@ bool tooLargeToReadWhole(const StoredLoad& load)
 
 std::optional<SheetCountLoad> countPngSheet(const QString& name)
 {
-    std::optional<PngSheet> opened = PngSheet::open(name, PngSheet::Use::Count);
+    Result<std::optional<PngSheet>, PictureFault> opened = PngSheet::open(name, PngSheet::Use::Count);
     if (!opened) {
+        return SheetCountLoad(opened.fault());
+    }
+    if (!opened.value()) {
         return std::nullopt;
     }
     // Shared with the read, which may outlive this call once it was given up.
-    auto sheet = std::make_shared<PngSheet>(std::move(*opened));
+    auto sheet = std::make_shared<PngSheet>(std::move(*opened.value()));
     return TimedRead<SheetCountLoad>(name, [sheet]() -> SheetCountLoad {
                EveryColorTally tally;
                const Result<std::int64_t, PictureFault> transparent = sheet->countColors(tally, ReadWatch::current());

@@ -51,11 +51,34 @@ std::int64_t recolorRgbaRows(std::uint8_t* bytes, std::size_t pixels, int channe
 
 }  // namespace
 
-std::optional<PngSheet> PngSheet::open(const QString& name, Use use)
+PngSheet::ChunkWalk PngSheet::walkChunks(int fd, std::int64_t fileBytes, Use use)
+{
+    ChunkWalk walk;
+    for (std::int64_t at = 8;;) {
+        char chunkHead[8];
+        if (at + 12 > fileBytes || !readAt(fd, chunkHead, 8, at)) {
+            return walk;
+        }
+        Chunk chunk{QByteArray(chunkHead + 4, 4), at, qFromBigEndian<quint32>(chunkHead)};
+        // A transparent color could be met by a new color, and the frames of an animation would keep their old colors.
+        if (chunk.end() > fileBytes || (use == Use::Recolor && (chunk.type == "tRNS" || chunk.type == "acTL"))) {
+            return walk;
+        }
+        at = chunk.end();
+        walk.chunks.push_back(chunk);
+        if (chunk.type == "IEND") {
+            break;
+        }
+    }
+    walk.whole = std::any_of(walk.chunks.begin(), walk.chunks.end(), [](const Chunk& c) { return c.type == "IDAT"; });
+    return walk;
+}
+
+Result<std::optional<PngSheet>, PictureFault> PngSheet::open(const QString& name, Use use)
 {
     const int fd = openStreamedInput(name);
     if (fd < 0) {
-        return std::nullopt;
+        return std::optional<PngSheet>();
     }
     struct stat st {};
     char head[33];
@@ -64,7 +87,7 @@ std::optional<PngSheet> PngSheet::open(const QString& name, Use use)
     if (!version || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 33 || !readAt(fd, head, 33, 0)
         || QByteArrayView(head, 8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8) || QByteArrayView(head + 12, 4) != "IHDR") {
         ::close(fd);
-        return std::nullopt;
+        return std::optional<PngSheet>();
     }
     const std::int64_t pixels = std::int64_t{qFromBigEndian<quint32>(head + 16)} * qFromBigEndian<quint32>(head + 20);
     const int depth = static_cast<uchar>(head[24]);
@@ -74,36 +97,25 @@ std::optional<PngSheet> PngSheet::open(const QString& name, Use use)
     if (use == Use::Recolor) {
         taken = taken && depth == 8 && (type == TruecolorType || type == TruecolorAlphaType);
     }
-    // The chunks' places, up to IEND; a file whose chunks do not hold together takes the ordinary way.
-    std::vector<Chunk> chunks;
-    for (std::int64_t at = 8; taken;) {
-        char chunkHead[8];
-        if (at + 12 > st.st_size || !readAt(fd, chunkHead, 8, at)) {
-            taken = false;
-            break;
-        }
-        Chunk chunk{QByteArray(chunkHead + 4, 4), at, qFromBigEndian<quint32>(chunkHead)};
-        if (chunk.end() > st.st_size) {
-            taken = false;
-            break;
-        }
-        // A transparent color could be met by a new color, and the frames of an animation would keep their old colors.
-        if (use == Use::Recolor && (chunk.type == "tRNS" || chunk.type == "acTL")) {
-            taken = false;
-        }
-        at = chunk.end();
-        chunks.push_back(chunk);
-        if (chunks.back().type == "IEND") {
-            break;
-        }
-    }
-    const bool hasData = std::any_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.type == "IDAT"; });
-    if (!taken || !hasData || chunks.back().type != "IEND") {
+    if (!taken) {
         ::close(fd);
-        return std::nullopt;
+        return std::optional<PngSheet>();
+    }
+    // A file whose chunks do not hold together takes the ordinary way, unless they were a write
+    // met part-way: then the file is of another version now, or a second look finds its chunks
+    // otherwise. Read whole, such a sheet would be refused for its size, not for the change.
+    const ChunkWalk walk = walkChunks(fd, st.st_size, use);
+    if (!walk.whole) {
+        struct stat now {};
+        const bool changing = fileVersion(fd) != version || ::fstat(fd, &now) != 0 || walkChunks(fd, now.st_size, use) != walk;
+        ::close(fd);
+        if (changing) {
+            return PictureFault{PictureFaultKind::ChangedWhileRead, name, {}};
+        }
+        return std::optional<PngSheet>();
     }
     const QSize size(static_cast<int>(qFromBigEndian<quint32>(head + 16)), static_cast<int>(qFromBigEndian<quint32>(head + 20)));
-    return PngSheet(fd, name, std::move(chunks), *version, size);
+    return std::optional<PngSheet>(PngSheet(fd, name, walk.chunks, *version, size));
 }
 
 PngSheet::PngSheet(int fd, QString name, std::vector<Chunk> chunks, FileVersion version, QSize size)

@@ -34,8 +34,9 @@ public:
     // The file when it is a regular file holding a PNG beyond the bounds of a picture read whole,
     // within MaxSheetPixels, stored row after row at 8 bits a sample or fewer, and, to be
     // recolored, truecolor with its own alpha or without a transparent color; nothing otherwise
-    // (then it takes the ordinary way, with its checks and its reasons for a refusal).
-    static std::optional<PngSheet> open(const QString& name, Use use);
+    // (then it takes the ordinary way, with its checks and its reasons for a refusal). A sheet
+    // whose chunks are seen changing while they are looked at is refused as changed.
+    static Result<std::optional<PngSheet>, PictureFault> open(const QString& name, Use use);
 
     PngSheet(PngSheet&& other) noexcept;
     PngSheet& operator=(PngSheet&&) = delete;
@@ -64,7 +65,15 @@ private:
         std::int64_t offset = 0;  // of its length field
         std::int64_t length = 0;  // of its data
         std::int64_t end() const { return offset + 12 + length; }
+        friend bool operator==(const Chunk&, const Chunk&) = default;
     };
+    // The chunks from the signature on, as far as they hold together.
+    struct ChunkWalk {
+        std::vector<Chunk> chunks;
+        bool whole = false;  // up to IEND within the file, with image data, and none the use rules out
+        friend bool operator==(const ChunkWalk&, const ChunkWalk&) = default;
+    };
+    static ChunkWalk walkChunks(int fd, std::int64_t fileBytes, Use use);
 
     PngSheet(int fd, QString name, std::vector<Chunk> chunks, FileVersion version, QSize size);
 

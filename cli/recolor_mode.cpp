@@ -260,7 +260,15 @@ bool RecolorRun::takeFile(int id, ReadWatch& watch)
         if (const std::optional<SheetFile> sheet = SheetFile::open(name, when)) {
             return recolorSheet(id, *sheet, "bmp", watch);
         }
-        if (const std::optional<PngSheet> sheet = PngSheet::open(name, PngSheet::Use::Recolor)) {
+        const Result<std::optional<PngSheet>, PictureFault> png = PngSheet::open(name, PngSheet::Use::Recolor);
+        if (!png) {
+            if (!watch.endRead()) {
+                return false;
+            }
+            recolorFile(id, StoredLoad(png.fault()), {});
+            return true;
+        }
+        if (const std::optional<PngSheet>& sheet = png.value()) {
             return recolorSheet(id, *sheet, "png", watch);
         }
     }
