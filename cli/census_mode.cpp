@@ -166,12 +166,15 @@ std::optional<StoredLoad> sheetTile(const QString& name, TilePlace place)
     std::shared_ptr<PngSheet> png;
     if (std::optional<SheetFile> opened = SheetFile::open(name, SheetStreaming::BeyondWholeRead)) {
         bmp = std::make_shared<SheetFile>(std::move(*opened));
-    } else if (Result<std::optional<PngSheet>, PictureFault> openedPng = PngSheet::open(name, PngSheet::Use::Count); !openedPng) {
-        return StoredLoad(openedPng.fault());
-    } else if (openedPng.value()) {
-        png = std::make_shared<PngSheet>(std::move(*openedPng.value()));
     } else {
-        return std::nullopt;
+        PngSheet::Opened openedPng = PngSheet::open(name, PngSheet::Use::Count);
+        if (!openedPng) {
+            return StoredLoad(openedPng.fault());
+        }
+        if (!openedPng.value()) {
+            return std::nullopt;
+        }
+        png = std::make_shared<PngSheet>(std::move(*openedPng.value()));
     }
     const QSize size = bmp ? bmp->size() : png->size();
     const QRect piece = tileRect(place) & QRect(QPoint(0, 0), size);
@@ -195,7 +198,7 @@ bool tooLargeToReadWhole(const StoredLoad& load)
 
 std::optional<SheetCountLoad> countPngSheet(const QString& name)
 {
-    Result<std::optional<PngSheet>, PictureFault> opened = PngSheet::open(name, PngSheet::Use::Count);
+    PngSheet::Opened opened = PngSheet::open(name, PngSheet::Use::Count);
     if (!opened) {
         return SheetCountLoad(opened.fault());
     }

@@ -74,7 +74,7 @@ PngSheet::ChunkWalk PngSheet::walkChunks(int fd, std::int64_t fileBytes, Use use
     return walk;
 }
 
-Result<std::optional<PngSheet>, PictureFault> PngSheet::open(const QString& name, Use use)
+PngSheet::Opened PngSheet::open(const QString& name, Use use)
 {
     const int fd = openStreamedInput(name);
     if (fd < 0) {

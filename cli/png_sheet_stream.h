@@ -28,6 +28,8 @@ class PngFileRows;
 
 class PngSheet {
 public:
+    // What open gives: the sheet, nothing when the file is no such sheet, or why it was refused.
+    using Opened = Result<std::optional<PngSheet>, PictureFault>;
     // What the sheet is opened for.
     enum class Use { Recolor, Count };
 
@@ -36,7 +38,7 @@ public:
     // recolored, truecolor with its own alpha or without a transparent color; nothing otherwise
     // (then it takes the ordinary way, with its checks and its reasons for a refusal). A sheet
     // whose chunks are seen changing while they are looked at is refused as changed.
-    static Result<std::optional<PngSheet>, PictureFault> open(const QString& name, Use use);
+    static Opened open(const QString& name, Use use);
 
     PngSheet(PngSheet&& other) noexcept;
     PngSheet& operator=(PngSheet&&) = delete;

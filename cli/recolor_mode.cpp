@@ -260,7 +260,7 @@ bool RecolorRun::takeFile(int id, ReadWatch& watch)
         if (const std::optional<SheetFile> sheet = SheetFile::open(name, when)) {
             return recolorSheet(id, *sheet, "bmp", watch);
         }
-        const Result<std::optional<PngSheet>, PictureFault> png = PngSheet::open(name, PngSheet::Use::Recolor);
+        const PngSheet::Opened png = PngSheet::open(name, PngSheet::Use::Recolor);
         if (!png) {
             if (!watch.endRead()) {
                 return false;

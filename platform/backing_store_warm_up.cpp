@@ -32,7 +32,7 @@ BackingStoreWarmUp::BackingStoreWarmUp(QWidget& window)
     }
     // Takes the pages as writing would, their contents left as they are. A kernel before 5.14
     // refuses the advice, and the paint takes the pages as before.
-    m_taking = std::make_unique<HelperThread>([start, end] {
+    m_taking.emplace([start, end] {
         madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
     });
 }

@@ -3,7 +3,7 @@
 
 #include "platform/helper_thread.h"
 
-#include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -23,7 +23,7 @@ public:
     BackingStoreWarmUp& operator=(const BackingStoreWarmUp&) = delete;
 
 private:
-    std::unique_ptr<HelperThread> m_taking;
+    std::optional<HelperThread> m_taking;
 };
 
 }  // namespace tintora
