@@ -1,5 +1,7 @@
 #include "platform/text_box.h"
 
+#include <QEvent>
+#include <QPainter>
 #include <QValidator>
 
 #include <algorithm>
@@ -65,36 +67,90 @@ int TextBox::allowedLength() const
     return m_limit == 0 ? maxLength() : std::max(m_limit, m_codeLength);
 }
 
-MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
+namespace {
+
+// Room kept free around the text, as a text editor's document margin. Narrow, because a line
+// does not wrap where its only break follows its leading spaces, so an indented word near the
+// right edge has to fit inside it.
+constexpr qreal TextMargin = 1;
+
+}  // namespace
+
+MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QFrame(parent)
 {
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WordWrap);
-    // A narrow margin: Qt does not wrap a line whose only break follows its leading spaces, so an
-    // indented word near the right edge has to fit inside it.
-    document()->setDocumentMargin(1);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
     // Painting its whole rectangle (in its face color, which the frame leaves showing) makes
     // it opaque to Qt, which then skips whatever lies beneath it, e.g. the grid under the help panel.
     setAutoFillBackground(true);
 }
 
+MultiLineTextBox::~MultiLineTextBox() = default;
+
 void MultiLineTextBox::setText(const QString& text)
 {
     m_text = text;
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    setPlainText(shown);
+    layOutLines();
+    update();
 }
 
-QString MultiLineTextBox::text() const
+void MultiLineTextBox::changeEvent(QEvent* event)
 {
-    if (!document()->isModified()) {
-        return m_text;
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        layOutLines();
     }
-    QString edited = toPlainText();
-    edited.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return edited;
+}
+
+void MultiLineTextBox::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    layOutLines();
+}
+
+// Each line of the text is a paragraph, wrapped at word boundaries to the room inside the frame,
+// the paragraphs stacked one under the other.
+void MultiLineTextBox::layOutLines()
+{
+    m_lines.clear();
+    if (m_text.isEmpty()) {
+        return;
+    }
+    const qreal room = contentsRect().width() - 2 * TextMargin;
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    qreal top = TextMargin;
+    QString shown = m_text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (const QStringView paragraph : QStringView(shown).split(QLatin1Char('\n'))) {
+        auto& layout = *m_lines.emplace_back(std::make_unique<QTextLayout>(paragraph.toString(), font()));
+        layout.setTextOption(wrapping);
+        layout.setCacheEnabled(true);
+        layout.setPosition(QPointF(0, top));
+        qreal height = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(room);
+            line.setPosition(QPointF(TextMargin, height));
+            height += line.height();
+        }
+        layout.endLayout();
+        top += height;
+    }
+}
+
+void MultiLineTextBox::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect inside = contentsRect();
+    painter.fillRect(inside, palette().base());
+    painter.setClipRect(inside);
+    painter.setPen(palette().text().color());
+    for (const auto& layout : m_lines) {
+        layout->draw(&painter, inside.topLeft());
+    }
 }
 
 }  // namespace tintora

@@ -1,8 +1,12 @@
 #pragma once
 // Single- and multi-line text boxes.
 
+#include <QFrame>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
 
 namespace tintora {
 
@@ -29,19 +33,34 @@ private:
     int m_codeLength = 0;
 };
 
-// A word-wrapping box without scroll bars that hands back its text exactly as given.
-class MultiLineTextBox : public QPlainTextEdit {
+// A word-wrapping box without scroll bars that shows its text and hands it back exactly as given.
+// It draws what a plain-text editor draws, with no editor behind it: the program's one multi-line
+// box is the disabled help panel, and an editor's document, scroll bars and cursor would cost
+// start-up time and memory for nothing anyone can do with them. The user cannot edit it.
+class MultiLineTextBox : public QFrame {
     Q_OBJECT
 public:
     explicit MultiLineTextBox(QWidget* parent);
+    ~MultiLineTextBox() override;
 
     // Keeps the text as given (CR LF line ends included) and shows its lines.
     void setText(const QString& text);
-    // The text as last set, or as the user edited it (with CR LF line ends).
-    QString text() const;
+    const QString& text() const { return m_text; }
+
+    // The lines as shown: one layout for each line of the text, wrapped at the box's width.
+    int lineCount() const { return static_cast<int>(m_lines.size()); }
+    const QTextLayout& lineLayout(int line) const { return *m_lines.at(static_cast<std::size_t>(line)); }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void layOutLines();
+
     QString m_text;
+    std::vector<std::unique_ptr<QTextLayout>> m_lines;
 };
 
 }  // namespace tintora

@@ -15,7 +15,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextLayout>
 #include <QWindow>
 
@@ -195,19 +194,19 @@ TEST_F(LayoutTest, HelpTextHasItsThirtyFourLinesAndIndents)
     for (int blank : {0, 1, 3, 6, 11, 16, 32}) {
         EXPECT_EQ(lines[blank], QString()) << blank;
     }
-    EXPECT_FALSE(m_window->txtIntro()->horizontalScrollBar()->isVisible());
-    EXPECT_EQ(m_window->txtIntro()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(m_window->txtIntro()->findChildren<QScrollBar*>().isEmpty());
 }
 
 TEST_F(LayoutTest, EveryHelpLineFitsThePanelOrWraps)
 {
     // An indented line whose only break follows its leading spaces is never wrapped, so it has to fit.
-    const QTextDocument& document = *m_window->txtIntro()->document();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QTextLayout& layout = *block.layout();
+    const MultiLineTextBox& panel = *m_window->txtIntro();
+    ASSERT_GE(panel.lineCount(), 34);
+    for (int n = 0; n < panel.lineCount(); ++n) {
+        const QTextLayout& layout = panel.lineLayout(n);
         for (int i = 0; i < layout.lineCount(); ++i) {
             EXPECT_LE(layout.lineAt(i).naturalTextWidth(), layout.lineAt(i).width())
-                << "line " << block.blockNumber() + 1 << ": " << block.text().toStdString();
+                << "line " << n + 1 << ": " << layout.text().toStdString();
         }
     }
 }
@@ -250,7 +249,7 @@ TEST_F(LayoutTest, HelpPanelLiesOnTopAndLabelsBeneathEverythingElse)
     EXPECT_LT(lastLabel, firstOther);
     // The panel covers the grid, so the control under a row's check box is the panel.
     const QPoint underPanel = m_window->row(0).chkColor()->geometry().center();
-    EXPECT_EQ(m_window->childAt(underPanel), m_window->txtIntro()->viewport());
+    EXPECT_EQ(m_window->childAt(underPanel), m_window->txtIntro());
 }
 
 TEST_F(LayoutTest, ClickingThePanelChangesNothing)

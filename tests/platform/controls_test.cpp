@@ -166,10 +166,15 @@ TEST_F(ControlsTest, AMultiLineBoxHandsBackItsTextExactlyAndShowsItsLines)
         {QStringLiteral("txtIntro"), ControlKind::MultiLineTextBox, QRect(7, 0, 200, 280), text});
 
     EXPECT_EQ(box->text(), text);
-    EXPECT_EQ(box->document()->blockCount(), 5);
-    EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    ASSERT_EQ(box->lineCount(), 5);
+    EXPECT_EQ(box->lineLayout(1).text(), QStringLiteral("  first line"));
+    EXPECT_EQ(box->lineLayout(3).text(), QStringLiteral("     last line"));
+    EXPECT_TRUE(box->findChildren<QScrollBar*>().isEmpty());
+    // A line longer than the box wraps at its width.
+    box->setText(QString(60, QLatin1Char('w')).replace(QLatin1String("ww"), QLatin1String("w ")));
+    ASSERT_EQ(box->lineCount(), 1);
+    EXPECT_GT(box->lineLayout(0).lineCount(), 1);
+    EXPECT_LE(box->lineLayout(0).lineAt(0).naturalTextWidth(), box->contentsRect().width());
 }
 
 TEST_F(ControlsTest, ClicksOnADisabledMultiLineBoxReachNothingBeneathIt)
