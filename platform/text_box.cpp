@@ -105,7 +105,15 @@ void MultiLineTextBox::changeEvent(QEvent* event)
 void MultiLineTextBox::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    layOutLines();
+    // A hidden box gets its resize when it is first shown, after its text is laid out at its size.
+    if (lineRoom() != m_laidOutRoom) {
+        layOutLines();
+    }
+}
+
+qreal MultiLineTextBox::lineRoom() const
+{
+    return contentsRect().width() - 2 * TextMargin;
 }
 
 // Each line of the text is a paragraph, wrapped at word boundaries to the room inside the frame,
@@ -113,10 +121,11 @@ void MultiLineTextBox::resizeEvent(QResizeEvent* event)
 void MultiLineTextBox::layOutLines()
 {
     m_lines.clear();
+    const qreal room = lineRoom();
+    m_laidOutRoom = room;
     if (m_text.isEmpty()) {
         return;
     }
-    const qreal room = contentsRect().width() - 2 * TextMargin;
     QTextOption wrapping;
     wrapping.setWrapMode(QTextOption::WordWrap);
     qreal top = TextMargin;

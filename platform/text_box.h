@@ -57,9 +57,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The width each line wraps at.
+    qreal lineRoom() const;
     void layOutLines();
 
     QString m_text;
+    qreal m_laidOutRoom = -1;
     std::vector<std::unique_ptr<QTextLayout>> m_lines;
 };
 
