@@ -74,6 +74,21 @@ namespace {
 // right edge has to fit inside it.
 constexpr qreal TextMargin = 1;
 
+// Breaks the paragraph into lines of the given width, each under the one before; gives their height.
+qreal wrapParagraph(QTextLayout& layout, qreal room)
+{
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(room);
+        line.setPosition(QPointF(TextMargin, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
 }  // namespace
 
 MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QFrame(parent)
@@ -90,8 +105,17 @@ MultiLineTextBox::~MultiLineTextBox() = default;
 void MultiLineTextBox::setText(const QString& text)
 {
     m_text = text;
+    // What a screen reader reads, as it would read an editor's text.
+    setAccessibleDescription(shownText());
     layOutLines();
     update();
+}
+
+QString MultiLineTextBox::shownText() const
+{
+    QString shown = m_text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return shown;
 }
 
 void MultiLineTextBox::changeEvent(QEvent* event)
@@ -129,23 +153,13 @@ void MultiLineTextBox::layOutLines()
     QTextOption wrapping;
     wrapping.setWrapMode(QTextOption::WordWrap);
     qreal top = TextMargin;
-    QString shown = m_text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QString shown = shownText();
     for (const QStringView paragraph : QStringView(shown).split(QLatin1Char('\n'))) {
         auto& layout = *m_lines.emplace_back(std::make_unique<QTextLayout>(paragraph.toString(), font()));
         layout.setTextOption(wrapping);
         layout.setCacheEnabled(true);
         layout.setPosition(QPointF(0, top));
-        qreal height = 0;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(room);
-            line.setPosition(QPointF(TextMargin, height));
-            height += line.height();
-        }
-        layout.endLayout();
-        top += height;
+        top += wrapParagraph(layout, room);
     }
 }
 

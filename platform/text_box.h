@@ -57,6 +57,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The text with LF line ends, a line of it to a paragraph.
+    QString shownText() const;
     // The width each line wraps at.
     qreal lineRoom() const;
     void layOutLines();

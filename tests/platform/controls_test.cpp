@@ -170,6 +170,7 @@ TEST_F(ControlsTest, AMultiLineBoxHandsBackItsTextExactlyAndShowsItsLines)
     EXPECT_EQ(box->lineLayout(1).text(), QStringLiteral("  first line"));
     EXPECT_EQ(box->lineLayout(3).text(), QStringLiteral("     last line"));
     EXPECT_TRUE(box->findChildren<QScrollBar*>().isEmpty());
+    EXPECT_EQ(box->accessibleDescription(), QStringLiteral("\n  first line\n\n     last line\n"));
     // A line longer than the box wraps at its width.
     box->setText(QString(60, QLatin1Char('w')).replace(QLatin1String("ww"), QLatin1String("w ")));
     ASSERT_EQ(box->lineCount(), 1);
