@@ -94,7 +94,6 @@ qreal wrapParagraph(QTextLayout& layout, qreal room)
 MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    setFocusPolicy(Qt::StrongFocus);
     // Painting its whole rectangle (in its face color, which the frame leaves showing) makes
     // it opaque to Qt, which then skips whatever lies beneath it, e.g. the grid under the help panel.
     setAutoFillBackground(true);
