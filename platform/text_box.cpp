@@ -99,8 +99,6 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QFrame(parent)
     setAutoFillBackground(true);
 }
 
-MultiLineTextBox::~MultiLineTextBox() = default;
-
 void MultiLineTextBox::setText(const QString& text)
 {
     m_text = text;

@@ -41,7 +41,6 @@ class MultiLineTextBox : public QFrame {
     Q_OBJECT
 public:
     explicit MultiLineTextBox(QWidget* parent);
-    ~MultiLineTextBox() override;
 
     // Keeps the text as given (CR LF line ends included) and shows its lines.
     void setText(const QString& text);

@@ -172,7 +172,7 @@ TEST_F(ControlsTest, AMultiLineBoxHandsBackItsTextExactlyAndShowsItsLines)
     EXPECT_TRUE(box->findChildren<QScrollBar*>().isEmpty());
     EXPECT_EQ(box->accessibleDescription(), QStringLiteral("\n  first line\n\n     last line\n"));
     // A line longer than the box wraps at its width.
-    box->setText(QString(60, QLatin1Char('w')).replace(QLatin1String("ww"), QLatin1String("w ")));
+    box->setText(QStringLiteral("word ").repeated(20));
     ASSERT_EQ(box->lineCount(), 1);
     EXPECT_GT(box->lineLayout(0).lineCount(), 1);
     EXPECT_LE(box->lineLayout(0).lineAt(0).naturalTextWidth(), box->contentsRect().width());
