@@ -48,6 +48,12 @@ BmpDecode decodeBmp(QByteArrayView bytes);
 // corner are never read; a compressed stream is walked to its end but keeps only the corner.
 BmpDecode decodeBmpTopLeft(QByteArrayView bytes, QSize corner);
 
+// True when every pixel of a BMP with a palette shows one of the entries the file gives, so
+// that recoloring those entries recolors every pixel. A pixel whose index lies past them, or
+// that a compressed stream leaves unpainted, shows black with no entry behind it. False for a
+// file without a palette and for one the reader refuses.
+bool everyPixelShowsAPaletteEntry(QByteArrayView bytes);
+
 // The whole BMP file of the picture (alpha ignored): 24-bit, uncompressed, bottom-up,
 // BITMAPINFOHEADER, no palette, 96 dpi.
 QByteArray encodeBmp24(const QImage& picture);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace tintora {
 
@@ -79,6 +80,44 @@ std::int64_t maxPicturePixels()
 bool looksLikeBmp(QByteArrayView bytes)
 {
     return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+}
+
+bool everyPixelShowsAPaletteEntry(QByteArrayView bytes)
+{
+    const std::optional<BmpLayout> layout = looksLikeBmp(bytes) ? bmpLayoutOf(bytes) : std::nullopt;
+    if (!layout || layout->kind != BmpPixelKind::Palette) {
+        return false;
+    }
+    const BmpHeader header = bmp::readBmpHeader(bytes).value();
+    if (!checkImageSize(bytes, header)) {
+        return false;
+    }
+    const int entries = bmp::paletteEntryCount(header);
+    if (!isRle(header.compression) && entries == 1 << header.bitCount) {
+        return true;  // every index has its entry, and uncompressed rows paint every pixel
+    }
+    // The pixels decoded with each given entry opaque and everything else transparent.
+    bmp::Palette probe{};
+    std::fill_n(probe.begin(), entries, QRgb{0xFFFFFFFF});
+    QImage image(header.width, header.height, QImage::Format_ARGB32);
+    if (image.isNull()) {
+        return false;
+    }
+    image.fill(Qt::transparent);
+    if (isRle(header.compression)) {
+        if (!bmp::decodeRle(bytes.sliced(header.pixelOffset), header.compression, probe, image.size(), image)) {
+            return false;
+        }
+    } else {
+        bmp::decodeUncompressed(bytes, header, probe, image);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::any_of(line, line + image.width(), [](QRgb pixel) { return qAlpha(pixel) == 0; })) {
+            return false;
+        }
+    }
+    return true;
 }
 
 BmpDecode decodeBmp(QByteArrayView bytes)

@@ -1,22 +1,12 @@
 #include "bmp/bmp.h"
 #include "bmp/bmp_bitfields.h"
 #include "bmp/bmp_header.h"
+#include "bmp/bmp_palette.h"
 
-#include <algorithm>
 #include <bit>
 
 namespace tintora {
 namespace {
-
-int paletteEntryCount(const bmp::BmpHeader& header)
-{
-    if (header.bitCount > 8) {
-        return 0;
-    }
-    const std::int64_t named = header.colorsUsed != 0 ? header.colorsUsed : std::int64_t{1} << header.bitCount;
-    const std::int64_t room = (header.pixelOffset - header.paletteOffset) / header.paletteEntrySize;
-    return static_cast<int>(std::min({named, room, std::int64_t{256}}));
-}
 
 BmpPixelKind pixelKindOf(const bmp::BmpHeader& header)
 {
@@ -48,7 +38,7 @@ std::optional<BmpLayout> bmpLayoutOf(QByteArrayView bytes)
     layout.bitCount = header.bitCount;
     layout.paletteOffset = header.paletteOffset;
     layout.paletteEntrySize = header.paletteEntrySize;
-    layout.paletteEntries = paletteEntryCount(header);
+    layout.paletteEntries = bmp::paletteEntryCount(header);
     layout.pixelOffset = header.pixelOffset;
     layout.rowBytes = (std::int64_t{header.width} * header.bitCount + 31) / 32 * 4;
     layout.masks = header.masks;
@@ -89,6 +79,12 @@ std::optional<std::uint32_t> bmpPixelValueOf(const BmpLayout& layout, QRgb color
             return std::nullopt;
         }
         value |= static_cast<std::uint32_t>(channel << shift);
+    }
+    // Masks that overlap, or reach past the pixel's bits, can make the whole value show another
+    // color than each channel on its own.
+    const bool fits = value < std::uint64_t{1} << layout.bitCount;
+    if (!fits || bmp::BitFields(layout.masks).toRgb(value) != qRgb(qRed(color), qGreen(color), qBlue(color))) {
+        return std::nullopt;
     }
     return value;
 }

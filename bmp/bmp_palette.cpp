@@ -11,20 +11,28 @@ std::int64_t namedEntryCount(const BmpHeader& header)
     if (header.colorsUsed != 0) {
         return header.colorsUsed;
     }
-    return header.bitCount <= 8 ? std::int64_t{1} << header.bitCount : 0;
+    return std::int64_t{1} << header.bitCount;
 }
 
 }  // namespace
+
+int paletteEntryCount(const BmpHeader& header)
+{
+    if (header.bitCount > 8) {
+        return 0;
+    }
+    const std::int64_t room = (header.pixelOffset - header.paletteOffset) / header.paletteEntrySize;
+    return static_cast<int>(std::min({namedEntryCount(header), room, std::int64_t{256}}));
+}
 
 Palette readPalette(QByteArrayView bytes, const BmpHeader& header)
 {
     Palette palette;
     palette.fill(qRgb(0, 0, 0));
-    const std::int64_t room = (header.pixelOffset - header.paletteOffset) / header.paletteEntrySize;
-    const std::int64_t count = std::min({namedEntryCount(header), room, std::int64_t{256}});
-    for (std::int64_t i = 0; i < count; ++i) {
-        const auto* entry =
-            reinterpret_cast<const uchar*>(bytes.data() + header.paletteOffset + i * header.paletteEntrySize);
+    const int count = paletteEntryCount(header);
+    for (int i = 0; i < count; ++i) {
+        const auto* entry = reinterpret_cast<const uchar*>(bytes.data() + header.paletteOffset
+                                                           + std::int64_t{i} * header.paletteEntrySize);
         palette[static_cast<std::size_t>(i)] = qRgb(entry[2], entry[1], entry[0]);
     }
     return palette;

@@ -14,7 +14,11 @@ namespace tintora::bmp {
 // file's table shows black.
 using Palette = std::array<QRgb, 256>;
 
-// Reads as many entries as the header names, bounded by the room before the pixel data.
+// The entries a file gives: as many as the header names, bounded by the room before the pixel
+// data and by 256; none above 8 bits a pixel.
+int paletteEntryCount(const BmpHeader& header);
+
+// Reads the entries the file gives.
 Palette readPalette(QByteArrayView bytes, const BmpHeader& header);
 
 }  // namespace tintora::bmp

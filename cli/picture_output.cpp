@@ -29,6 +29,8 @@ RecoloredFile recolorBmp(QByteArrayView original, QImage picture, std::span<cons
     }
     if (patched.fault() == BmpPixelsFault::CannotHoldColor) {
         file.way = OutputWay::As24BitBmp;
+    } else if (isPaletteBmp(original)) {
+        file.way = OutputWay::As24BitBmpForBlack;  // its palette alone could not recolor it
     }
     file.bytes = encodeBmp24(picture);
     return file;

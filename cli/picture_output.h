@@ -33,9 +33,10 @@ std::optional<PatchedFile> palettePatched(QByteArrayView bytes, std::span<const 
 
 // How a decoded picture's file was written, for the summary.
 enum class OutputWay {
-    InKind,       // in its own format, every byte outside the changed pixels or chunks kept
-    As24BitBmp,   // a 16-bit BMP whose pixels cannot hold a new color exactly
-    AsPng,        // a format that is not written back
+    InKind,              // in its own format, every byte outside the changed pixels or chunks kept
+    As24BitBmp,          // a 16-bit BMP whose pixels cannot hold a new color exactly
+    As24BitBmpForBlack,  // a BMP with a palette, some of whose black pixels have no entry behind them
+    AsPng,               // a format that is not written back
 };
 
 struct RecoloredFile {

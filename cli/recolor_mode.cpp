@@ -592,9 +592,17 @@ void RecolorRun::tellWay(int id)
 void RecolorRun::tellSummary()
 {
     for (std::size_t id = 0; id < m_wayOf.size(); ++id) {
-        if (m_wayOf[id] == OutputWay::As24BitBmp && m_writtenOf[id]) {
-            m_console.line(QStringLiteral("%1: written as a 24-bit BMP: its 16-bit pixels cannot hold every new color exactly")
-                               .arg(m_request.files[static_cast<qsizetype>(id)]));
+        if (!m_writtenOf[id]) {
+            continue;
+        }
+        const QString& name = m_request.files[static_cast<qsizetype>(id)];
+        if (m_wayOf[id] == OutputWay::As24BitBmp) {
+            m_console.line(
+                QStringLiteral("%1: written as a 24-bit BMP: its 16-bit pixels cannot hold every new color exactly").arg(name));
+        } else if (m_wayOf[id] == OutputWay::As24BitBmpForBlack) {
+            m_console.line(QStringLiteral("%1: written as a 24-bit BMP: some of its pixels show black with no palette entry "
+                                          "behind them, which its palette cannot recolor")
+                               .arg(name));
         }
     }
     if (m_pngFiles > 0) {

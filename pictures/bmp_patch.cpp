@@ -62,6 +62,11 @@ FilePatch recolorBmpPalette(QByteArrayView bytes, std::span<const ConversionRule
     if (!layout || layout->kind != BmpPixelKind::Palette) {
         return QStringLiteral("not a BMP file with a palette");
     }
+    // A pixel with no entry behind it shows black, which only its own pixel bytes could change.
+    const ColorValue black = makeColor(0, 0, 0);
+    if (recoloredEntries(std::vector{black}, {}, rules).front() != black && !everyPixelShowsAPaletteEntry(bytes)) {
+        return QStringLiteral("some pixels show black with no palette entry behind them");
+    }
     const std::vector<ColorValue> colors = bmpPaletteColors(bytes, *layout);
     const std::vector<ColorValue> recolored = recoloredEntries(colors, {}, rules);
     PatchedFile patched{QByteArray(bytes.data(), bytes.size()), 0, std::int64_t{layout->width} * layout->height};

@@ -12,7 +12,8 @@ namespace tintora {
 // True for a BMP of 1, 4 or 8 bits a pixel, uncompressed or RLE.
 bool isPaletteBmp(QByteArrayView bytes);
 
-// The file with the rules applied to the palette entries its pixels use.
+// The file with the rules applied to the palette entries its pixels use. Refused when a rule
+// recolors black and some pixels show black with no entry behind them.
 FilePatch recolorBmpPalette(QByteArrayView bytes, std::span<const ConversionRule> rules);
 
 enum class BmpPixelsFault {

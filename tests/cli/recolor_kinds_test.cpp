@@ -2,6 +2,7 @@
 // color change, and every written file reads back as expected (--verify).
 
 #include "bmp/bmp.h"
+#include "bmp/bmp_file_builder.h"
 #include "pictures/gif_color_tables.h"
 #include "pictures/png_chunks.h"
 #include "support/picture_fixtures.h"
@@ -152,6 +153,28 @@ TEST_F(RecolorKindsTest, ASixteenBitBmpThatCannotHoldANewColorIsWrittenAs24BitsA
     EXPECT_TRUE(run.err.startsWith("tile.bmp: written as a 24-bit BMP: its 16-bit pixels cannot hold every new color exactly\n"))
         << run.err.toStdString();
     EXPECT_EQ(bmpLayoutOf(bytesOf(path("out/tile.bmp")))->bitCount, 24);
+}
+
+TEST_F(RecolorKindsTest, ABmpWhoseBlackHasNoPaletteEntryIsWrittenAs24BitsAndSaysSo)
+{
+    // Index 3 lies past the three entries, so the last pixel shows black with no entry behind it.
+    bmp_test::BmpFile file;
+    file.width = 4;
+    file.bitCount = 8;
+    file.palette = bmp_test::rgbPalette;
+    file.pixels = bmp_test::bytesOf({0, 1, 2, 3});
+    writeBytes(path("tile.bmp"), bmp_test::writeBmp(file));
+    writeText(path("r.txt"), "tintora-recipe 1\n0,0,0 -> 90,150,220\n");
+
+    const ProcessRun run = recolor({"r.txt", "tile.bmp", "-o", "out"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "tile.bmp: written as a 24-bit BMP: some of its pixels show black with no palette entry behind "
+                       "them, which its palette cannot recolor\n"
+                       "files recolored: 1, pixels changed: 1, files failed: 0\n");
+    const QByteArray after = bytesOf(path("out/tile.bmp"));
+    EXPECT_EQ(bmpLayoutOf(after)->bitCount, 24);
+    EXPECT_EQ(bmp_test::colorsOf(decodeBmp(after).valueOr(QImage())),
+              (std::vector<QRgb>{bmp_test::red, bmp_test::green, bmp_test::blue, 0x5a96dc}));
 }
 
 TEST_F(RecolorKindsTest, ATruecolorPngKeepsItsOtherChunks)

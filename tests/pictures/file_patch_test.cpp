@@ -5,6 +5,7 @@
 #include "support/picture_fixtures.h"
 
 #include "bmp/bmp.h"
+#include "bmp/bmp_file_builder.h"
 #include "pictures/bmp_patch.h"
 #include "pictures/gif_color_tables.h"
 #include "pictures/png_chunks.h"
@@ -293,6 +294,60 @@ TEST(FilePatch, ASixteenBitBmpRefusesAColorItCannotHold)
     const auto patched = recolorBmpPixels(before, framesOf(before).front(), rules);
     ASSERT_FALSE(patched.ok());
     EXPECT_EQ(patched.fault(), BmpPixelsFault::CannotHoldColor);
+}
+
+TEST(FilePatch, OverlappingMasksRefuseAColorTheyCannotShow)
+{
+    // Masks wider than the 16-bit pixels: every pixel shows black, whatever is written in it.
+    bmp_test::BmpFile file;
+    file.width = 2;
+    file.bitCount = 16;
+    file.compression = 3;
+    file.masks = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    file.pixels = bmp_test::bytesOf({0x12, 0x34, 0x56, 0x78});
+    const QByteArray before = bmp_test::writeBmp(file);
+    const auto patched =
+        recolorBmpPixels(before, framesOf(before).front(), std::vector<ConversionRule>{{Night, makeColor(165, 165, 165)}});
+    ASSERT_FALSE(patched.ok());
+    EXPECT_EQ(patched.fault(), BmpPixelsFault::CannotHoldColor);
+}
+
+// Pixels with no palette entry behind them show black: a rule on black refuses the palette way
+// for them, as recoloring the entries would leave them black. Entries: red, green, blue.
+TEST(FilePatch, PixelsWithNoPaletteEntryKeepABmpOffThePaletteWay)
+{
+    using bmp_test::bytesOf;
+    struct Case {
+        const char* name;
+        bmp_test::BmpFile file;
+        bool everyPixelHasAnEntry;
+    };
+    bmp_test::BmpFile indexPastPalette;
+    indexPastPalette.width = 4;
+    indexPastPalette.bitCount = 8;
+    indexPastPalette.palette = bmp_test::rgbPalette;
+    indexPastPalette.pixels = bytesOf({0, 1, 2, 3});
+    bmp_test::BmpFile indicesInPalette = indexPastPalette;
+    indicesInPalette.pixels = bytesOf({0, 1, 2, 2});
+    const Case cases[] = {
+        {"an index past the palette", indexPastPalette, false},
+        {"every index in the palette", indicesInPalette, true},
+        {"rle8 painting every pixel", bmp_test::rle8File(4, 2, bytesOf({4, 0, 0, 0, 2, 1, 2, 2, 0, 1})), true},
+        {"rle8 skipping pixels by a delta", bmp_test::rle8File(4, 2, bytesOf({2, 0, 0, 2, 1, 1, 0, 1})), false},
+        {"rle8 ending early", bmp_test::rle8File(4, 2, bytesOf({4, 1, 0, 1})), false},
+        {"rle8 with an index past the palette", bmp_test::rle8File(4, 1, bytesOf({4, 7, 0, 1})), false},
+    };
+    const std::vector<ConversionRule> onBlack{{Night, Sky}};
+    const std::vector<ConversionRule> onRed{{makeColor(255, 0, 0), Sky}};
+    for (const Case& c : cases) {
+        const QByteArray before = bmp_test::writeBmp(c.file);
+        ASSERT_FALSE(framesOf(before).empty()) << c.name;
+        EXPECT_EQ(everyPixelShowsAPaletteEntry(before), c.everyPixelHasAnEntry) << c.name;
+        EXPECT_EQ(recolorBmpPalette(before, onBlack).ok(), c.everyPixelHasAnEntry) << c.name;
+        EXPECT_TRUE(recolorBmpPalette(before, onRed).ok()) << c.name;
+    }
+    EXPECT_FALSE(everyPixelShowsAPaletteEntry(suiteFile("rgb24.bmp")));
+    EXPECT_TRUE(everyPixelShowsAPaletteEntry(suiteFile("pal8.bmp")));
 }
 
 TEST(FilePatch, DamagedFilesAreRefusedNotPatched)
