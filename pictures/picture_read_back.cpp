@@ -1,6 +1,7 @@
 #include "pictures/picture_read_back.h"
 
 #include "bmp/bmp.h"
+#include "pictures/png_top_left.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -34,6 +35,10 @@ QImage pictureInBytes(QByteArrayView bytes)
 {
     if (looksLikeBmp(bytes)) {
         return decodeBmp(bytes).valueOr(QImage());
+    }
+    // Read as a whole load reads it, which takes a plain PNG by itself.
+    if (std::optional<QImage> plain = readPlainPng(bytes)) {
+        return *std::move(plain);
     }
     QByteArray copy = bytes.toByteArray();
     QBuffer buffer(&copy);

@@ -14,8 +14,9 @@ namespace tintora {
 // The first `size` bytes of the open file, read through its descriptor from the start.
 Result<QByteArray, PictureFault> readBack(int fd, qint64 size, const QString& name);
 
-// The picture in a file's bytes as Tintora reads it: a BMP by our reader, anything else by
-// Qt's; a GIF's first frame. A null picture when the bytes give none.
+// The picture in a file's bytes as Tintora reads it: a BMP by our reader, a plain PNG as a
+// whole load reads it, anything else by Qt's; a GIF's first frame. A null picture when the
+// bytes give none.
 QImage pictureInBytes(QByteArrayView bytes);
 
 // True when the two show the same pixels: the same size, every pixel's alpha and, at the depth

@@ -8,6 +8,7 @@
 #include "support/picture_fixtures.h"
 #include "tintora_process.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -188,6 +189,25 @@ TEST_F(RecolorKindsTest, ATruecolorPngKeepsItsOtherChunks)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err, "files recolored: 1, pixels changed: 30, files failed: 0\n");
     EXPECT_EQ(chunksButPixels(bytesOf(path("out/tile.png"))), chunksButPixels(before));
+}
+
+TEST_F(RecolorKindsTest, APngThatLoadsDespiteABrokenEndIsVerifiedAsItLoads)
+{
+    // The IEND chunk's checksum is wrong: Tintora loads the picture, as its pixels are whole,
+    // and the written file keeps that chunk as it was.
+    const QImage picture = pictureOf(9, 5, [](int x, int) { return x % 3 ? Brick : Sky; });
+    QByteArray before;
+    QBuffer buffer(&before);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "png"));
+    before[before.size() - 1] = static_cast<char>(before[before.size() - 1] ^ 0xFF);
+    writeBytes(path("tile.png"), before);
+    writeText(path("r.txt"), "tintora-recipe 1\n170,60,40 -> 1,2,3\n");
+
+    const ProcessRun run = recolor({"r.txt", "tile.png", "-o", "out", "--verify"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "files recolored: 1, pixels changed: 30, files failed: 0\n");
+    EXPECT_TRUE(bytesOf(path("out/tile.png")).endsWith(before.right(12)));
 }
 
 TEST_F(RecolorKindsTest, TransparentPixelsAreNotCountedByADryRun)

@@ -18,7 +18,7 @@
 namespace tintora::fuzz {
 
 // A few of the picture's own colors recolored, the first two swapped, so that rules meet pixels
-// and palette entries.
+// and palette entries; and black, which readers show where a file gives no color.
 inline std::vector<ConversionRule> rulesForPicture(const QImage& recolorable)
 {
     std::set<ColorValue> seen;
@@ -34,6 +34,9 @@ inline std::vector<ConversionRule> rulesForPicture(const QImage& recolorable)
     if (rules.size() >= 2) {
         rules[0].newColor = rules[1].oldColor;
         rules[1].newColor = rules[0].oldColor;
+    }
+    if (const ColorValue black = makeColor(0, 0, 0); !seen.contains(black)) {
+        rules.push_back({black, makeColor(90, 90, 90)});
     }
     return rules;
 }
