@@ -48,23 +48,29 @@ bmp::Check checkImageSize(QByteArrayView bytes, const BmpHeader& header)
     return {};
 }
 
+// Paints the picture's top-left corner that `image` holds, its indices shown through `palette`.
+bmp::Check paintPixels(QByteArrayView bytes, const BmpHeader& header, const bmp::Palette& palette,
+                       QRgb skipped, QImage& image)
+{
+    if (!isRle(header.compression)) {
+        bmp::decodeUncompressed(bytes, header, palette, image);
+        return {};
+    }
+    // Pixels an RLE stream skips stay `skipped`; uncompressed rows cover every pixel.
+    image.fill(skipped);
+    return bmp::decodeRle(bytes.sliced(header.pixelOffset), header.compression, palette,
+                          {header.width, header.height}, image);
+}
+
 BmpDecode decodePixels(QByteArrayView bytes, const BmpHeader& header, QSize corner)
 {
     QImage image(corner, QImage::Format_RGB32);
     if (image.isNull()) {
         return bmp::tooLarge(header.width, header.height);
     }
-    const bmp::Palette palette = bmp::readPalette(bytes, header);
-    if (isRle(header.compression)) {
-        // Pixels an RLE stream skips stay this fixed color; uncompressed rows cover every pixel.
-        image.fill(qRgb(0, 0, 0));
-        const bmp::Check painted = bmp::decodeRle(bytes.sliced(header.pixelOffset), header.compression,
-                                                  palette, {header.width, header.height}, image);
-        if (!painted) {
-            return painted.fault();
-        }
-    } else {
-        bmp::decodeUncompressed(bytes, header, palette, image);
+    if (const bmp::Check painted = paintPixels(bytes, header, bmp::readPalette(bytes, header), qRgb(0, 0, 0), image);
+        !painted) {
+        return painted.fault();
     }
     return image;
 }
@@ -103,13 +109,8 @@ bool everyPixelShowsAPaletteEntry(QByteArrayView bytes)
     if (image.isNull()) {
         return false;
     }
-    image.fill(Qt::transparent);
-    if (isRle(header.compression)) {
-        if (!bmp::decodeRle(bytes.sliced(header.pixelOffset), header.compression, probe, image.size(), image)) {
-            return false;
-        }
-    } else {
-        bmp::decodeUncompressed(bytes, header, probe, image);
+    if (!paintPixels(bytes, header, probe, qRgba(0, 0, 0, 0), image)) {
+        return false;
     }
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
