@@ -20,6 +20,8 @@ namespace {
 
 constexpr int TruecolorType = 2;
 constexpr int TruecolorAlphaType = 6;
+// The longest side a PNG may have.
+constexpr quint32 PngMaxSide = 0x7fffffff;
 // Rows counted at once: a few megabytes of a sheet of any width worth streaming.
 constexpr int CountedRows = 64;
 constexpr std::size_t CopyBytes = std::size_t{1} << 20;
@@ -89,11 +91,15 @@ PngSheet::Opened PngSheet::open(const QString& name, Use use)
         ::close(fd);
         return std::optional<PngSheet>();
     }
-    const std::int64_t pixels = std::int64_t{qFromBigEndian<quint32>(head + 16)} * qFromBigEndian<quint32>(head + 20);
+    // A side of more than 2^31 - 1 is outside the format: no sheet, and the ordinary way says why.
+    const quint32 width = qFromBigEndian<quint32>(head + 16);
+    const quint32 height = qFromBigEndian<quint32>(head + 20);
+    const bool sidesFit = width <= PngMaxSide && height <= PngMaxSide;
+    const std::int64_t pixels = sidesFit ? std::int64_t{width} * height : 0;
     const int depth = static_cast<uchar>(head[24]);
     const int type = static_cast<uchar>(head[25]);
     const bool interlaced = head[28] != 0;
-    bool taken = pixels <= MaxSheetPixels && beyondWholeRead(pixels, st.st_size) && depth <= 8 && !interlaced;
+    bool taken = sidesFit && pixels <= MaxSheetPixels && beyondWholeRead(pixels, st.st_size) && depth <= 8 && !interlaced;
     if (use == Use::Recolor) {
         taken = taken && depth == 8 && (type == TruecolorType || type == TruecolorAlphaType);
     }
@@ -114,7 +120,7 @@ PngSheet::Opened PngSheet::open(const QString& name, Use use)
         }
         return std::optional<PngSheet>();
     }
-    const QSize size(static_cast<int>(qFromBigEndian<quint32>(head + 16)), static_cast<int>(qFromBigEndian<quint32>(head + 20)));
+    const QSize size(static_cast<int>(width), static_cast<int>(height));
     return std::optional<PngSheet>(PngSheet(fd, name, walk.chunks, *version, size));
 }
 

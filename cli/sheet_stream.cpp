@@ -46,6 +46,19 @@ std::int64_t recolorRow(char* stored, std::span<ColorValue> row, std::span<const
     return changed;
 }
 
+bool streamedWhen(SheetStreaming when, std::int64_t pixels, std::int64_t fileBytes)
+{
+    switch (when) {
+    case SheetStreaming::WhenWorthIt:
+        return pixels >= StreamedPixels || beyondWholeRead(pixels, fileBytes);
+    case SheetStreaming::BeyondWholeRead:
+        return beyondWholeRead(pixels, fileBytes);
+    case SheetStreaming::AtAnySize:
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<SheetFile> SheetFile::open(const QString& name, SheetStreaming when)
@@ -64,8 +77,7 @@ std::optional<SheetFile> SheetFile::open(const QString& name, SheetStreaming whe
         }
     }
     const std::int64_t pixels = rows ? std::int64_t{rows->width} * rows->height : 0;
-    const bool streamed = when == SheetStreaming::WhenWorthIt ? pixels >= StreamedPixels || beyondWholeRead(pixels, st.st_size)
-                                                              : beyondWholeRead(pixels, st.st_size);
+    const bool streamed = streamedWhen(when, pixels, st.st_size);
     const std::optional<FileVersion> version = rows && streamed ? fileVersion(fd) : std::nullopt;
     if (!version) {
         ::close(fd);

@@ -29,6 +29,7 @@ inline constexpr std::int64_t StreamedSheetPixels = std::int64_t{1} << 22;
 enum class SheetStreaming {
     WhenWorthIt,         // from a size where streaming is quicker
     BeyondWholeRead,     // only when it is beyond the bounds of a picture read whole
+    AtAnySize,           // whatever its size: for checking that a stream reads as the whole picture does
 };
 
 class EveryColorTally;
