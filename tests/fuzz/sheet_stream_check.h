@@ -1,6 +1,6 @@
 #pragma once
 // A sheet taken a band of rows at a time must give what the picture read whole gives: the same
-// recolored pixels in the file written, the same count of every color, the same top-left tile.
+// recolored pixels in the file written, the same count of every color, the same tiles.
 // Qt's allocation limit is lowered meanwhile, so that small files stand for big sheets. Shared
 // by the fuzz target and the test of its kept finds.
 
@@ -116,13 +116,16 @@ QString compareSheet(const Sheet& sheet, const QString& input, const QString& sc
     if (picture.size() != sheet.size()) {
         return QStringLiteral("the sheet's size is not the picture's");
     }
-    const QRect tile = QRect(0, 0, 32, 32) & picture.rect();
-    const Result<QImage, PictureFault> corner = tileOf(sheet, tile);
-    if (!corner) {
-        return QStringLiteral("the sheet's top-left tile cannot be read, although its picture can: ") + corner.fault().detail;
-    }
-    if (!samePixels(*corner, picture.copy(tile))) {
-        return QStringLiteral("the sheet's top-left tile shows other pixels than the picture's");
+    // The first tile and the last, which may be cut by the picture's edges.
+    const QPoint last((picture.width() - 1) / 32 * 32, (picture.height() - 1) / 32 * 32);
+    for (const QRect tile : {QRect(0, 0, 32, 32) & picture.rect(), QRect(last, QSize(32, 32)) & picture.rect()}) {
+        const Result<QImage, PictureFault> piece = tileOf(sheet, tile);
+        if (!piece) {
+            return QStringLiteral("a tile of the sheet cannot be read, although its picture can: ") + piece.fault().detail;
+        }
+        if (!samePixels(*piece, picture.copy(tile))) {
+            return QStringLiteral("a tile of the sheet shows other pixels than the picture's");
+        }
     }
     EveryColorTally tally;
     const std::optional<std::int64_t> transparent = countOf(sheet, tally);
