@@ -46,6 +46,7 @@ std::int64_t recolorRow(char* stored, std::span<ColorValue> row, std::span<const
     return changed;
 }
 
+// Whether a sheet of `pixels` in a file of `fileBytes` is taken a band at a time, asked `when`.
 bool streamedWhen(SheetStreaming when, std::int64_t pixels, std::int64_t fileBytes)
 {
     switch (when) {
