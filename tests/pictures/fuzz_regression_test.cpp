@@ -48,6 +48,7 @@ const std::map<QString, std::optional<Outcome>> expectedReasons = {
     {"pixel-offset-inside-header.bmp", Outcome{Kind::Damaged, "the pixel data offset is invalid"}},
     {"pixel-offset-past-end.bmp", Outcome{Kind::Damaged, "the pixel data lies past the end of the file"}},
     {"png-file-larger-than-tile.png", {}},
+    {"png-sides-past-the-format.png", Outcome{Kind::Damaged, "the file is cut short"}},
     {"rgba64-out-of-range.bmp", {}},
     {"rle-huge-size-tiny-stream.bmp", Outcome{Kind::PictureTooLarge, "30000 x 30000 pixels"}},
     {"rle-top-down.bmp", Outcome{Kind::Damaged, "a compressed image cannot be top-down"}},
