@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -18,6 +19,9 @@
 namespace tintora::fuzz {
 
 inline QTemporaryDir* fuzzWorkDir = nullptr;
+
+// Big pictures take long under the sanitizers and find nothing small ones do not.
+inline constexpr std::int64_t FuzzMaxPixels = std::int64_t{1} << 20;
 
 // For LLVMFuzzerInitialize.
 inline void startFuzzing(int* argc, char*** argv)
@@ -66,6 +70,15 @@ inline QString writeFuzzInput(const std::uint8_t* data, std::size_t size)
     }
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     return input;
+}
+
+// Ends the run when a road met a fault, saying which; the fuzzer keeps the input.
+inline void abortOnFault(const char* road, const QString& fault)
+{
+    if (!fault.isEmpty()) {
+        std::fprintf(stderr, "%s fault: %s\n", road, qPrintable(fault));
+        std::abort();
+    }
 }
 
 }  // namespace tintora::fuzz

@@ -5,8 +5,6 @@
 #include "tests/fuzz/picture_path_check.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -17,10 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tintora::fuzz;
-    const auto result = followPicturePath(writeFuzzInput(data, size), fuzzPath(QStringLiteral("output.bmp")));
-    if (!result.fault.isEmpty()) {
-        std::fprintf(stderr, "picture path fault: %s\n", qPrintable(result.fault));
-        std::abort();
-    }
+    const QString input = writeFuzzInput(data, size);
+    abortOnFault("picture path", followPicturePath(input, fuzzPath(QStringLiteral("output.bmp"))).fault);
     return 0;
 }

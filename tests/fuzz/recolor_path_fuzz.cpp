@@ -5,8 +5,6 @@
 #include "tests/fuzz/recolor_path_check.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -17,11 +15,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tintora::fuzz;
-    // Big pictures take long under the sanitizers and find nothing small ones do not.
-    constexpr std::int64_t MaxPixels = std::int64_t{1} << 20;
-    if (const QString fault = followRecolorPath(writeFuzzInput(data, size), MaxPixels); !fault.isEmpty()) {
-        std::fprintf(stderr, "recolor path fault: %s\n", qPrintable(fault));
-        std::abort();
-    }
+    abortOnFault("recolor path", followRecolorPath(writeFuzzInput(data, size), FuzzMaxPixels));
     return 0;
 }

@@ -5,8 +5,6 @@
 #include "tests/fuzz/sheet_stream_check.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -17,12 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tintora::fuzz;
-    // Big pictures take long under the sanitizers and find nothing small ones do not.
-    constexpr std::int64_t MaxPixels = std::int64_t{1} << 20;
     const QString input = writeFuzzInput(data, size);
-    if (const QString fault = followSheetStreams(input, fuzzPath(QStringLiteral("written")), MaxPixels); !fault.isEmpty()) {
-        std::fprintf(stderr, "sheet stream fault: %s\n", qPrintable(fault));
-        std::abort();
-    }
+    abortOnFault("sheet stream", followSheetStreams(input, fuzzPath(QStringLiteral("written")), FuzzMaxPixels));
     return 0;
 }
