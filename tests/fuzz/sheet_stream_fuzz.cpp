@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tintora::fuzz;
-    const QString input = writeFuzzInput(data, size);
-    abortOnFault("sheet stream", followSheetStreams(input, fuzzPath(QStringLiteral("written")), FuzzMaxPixels));
+    const QString written = fuzzPath(QStringLiteral("written"));
+    abortOnFault("sheet stream", followSheetStreams(writeFuzzInput(data, size), written, FuzzMaxPixels));
     return 0;
 }
