@@ -121,8 +121,10 @@ PngHeader outputHeader(PngHeader header, const Needs& needs)
     if (needs.color || needs.depth8) {
         header.bitDepth = std::max(header.bitDepth, 8);
     }
+    // Grey with alpha, like RGB with alpha, has 8 or 16 bits a sample.
     if (needs.alpha) {
         header.colorType |= AlphaBit;
+        header.bitDepth = std::max(header.bitDepth, 8);
     }
     return header;
 }
@@ -156,8 +158,24 @@ QByteArray headerChunk(const PngHeader& header)
     return pngChunk("IHDR", data);
 }
 
-// The picture's rows in the header's samples, as the compressor takes them.
-PngRows rowsOf(const PixelSource& source, const PngHeader& header)
+// The tRNS key at the output's bit depth: what a transparent pixel of the picture had stored,
+// since a picture without an alpha channel has no other transparent pixels. Qt's reader gives
+// those of a grey picture as black.
+std::optional<Samples> keyAtDepth(std::optional<Samples> key, int fromDepth, int toDepth)
+{
+    if (key && fromDepth < toDepth) {
+        for (int c = 0; c < 3; ++c) {
+            (*key)[static_cast<std::size_t>(c)] = (*key)[static_cast<std::size_t>(c)]
+                                                 * static_cast<unsigned>(maxSample(toDepth))
+                                                 / static_cast<unsigned>(maxSample(fromDepth));
+        }
+    }
+    return key;
+}
+
+// The picture's rows in the header's samples, as the compressor takes them; a transparent pixel
+// keeps the stored key.
+PngRows rowsOf(const PixelSource& source, const PngHeader& header, std::optional<Samples> key)
 {
     const int channels = channelsOf(header.colorType);
     PngRows rows;
@@ -167,11 +185,14 @@ PngRows rowsOf(const PixelSource& source, const PngHeader& header)
     const bool color = header.colorType & ColorBit;
     const bool alpha = header.colorType & AlphaBit;
     const qsizetype rowBytes = rows.rowBytes;
-    rows.readRow = [&source, header, color, alpha, rowBytes](int y, std::uint8_t* row) {
+    rows.readRow = [&source, header, color, alpha, rowBytes, key](int y, std::uint8_t* row) {
         std::fill(row, row + rowBytes, std::uint8_t{0});
         std::size_t index = 0;
         for (int x = 0; x < header.width; ++x) {
-            const Samples s = source.at(x, y);
+            Samples s = source.at(x, y);
+            if (key && s[3] == 0) {
+                s = *key;
+            }
             putSample(row, index++, header.bitDepth, s[0]);
             if (color) {
                 putSample(row, index++, header.bitDepth, s[1]);
@@ -185,18 +206,20 @@ PngRows rowsOf(const PixelSource& source, const PngHeader& header)
     return rows;
 }
 
-// tRNS or bKGD of a grey picture for the same grey in RGB, at the output's depth.
-QByteArray greySampleAsRgb(QByteArrayView data, int fromDepth, int toDepth)
+// tRNS or bKGD of a grey picture for the same grey at the output's depth, in RGB where the
+// output is in color.
+QByteArray greySampleFor(QByteArrayView data, int fromDepth, const PngHeader& to)
 {
     unsigned grey = data.size() >= 2 ? unsigned{qFromBigEndian<quint16>(data.data())} : 0;
-    if (fromDepth < toDepth) {
-        grey = grey * static_cast<unsigned>(maxSample(toDepth)) / static_cast<unsigned>(maxSample(fromDepth));
+    if (fromDepth < to.bitDepth) {
+        grey = grey * static_cast<unsigned>(maxSample(to.bitDepth)) / static_cast<unsigned>(maxSample(fromDepth));
     }
-    QByteArray rgb(6, Qt::Uninitialized);
-    for (int i = 0; i < 3; ++i) {
-        qToBigEndian(static_cast<quint16>(grey), rgb.data() + 2 * i);
+    const int samples = (to.colorType & ColorBit) ? 3 : 1;
+    QByteArray out(2 * samples, Qt::Uninitialized);
+    for (int i = 0; i < samples; ++i) {
+        qToBigEndian(static_cast<quint16>(grey), out.data() + 2 * i);
     }
-    return rgb;
+    return out;
 }
 
 bool isAnimationChunk(const QByteArray& type)
@@ -213,18 +236,13 @@ std::optional<QByteArray> carriedOver(QByteArrayView bytes, const PngChunk& chun
         return whole;
     }
     const QByteArrayView data(bytes.data() + chunk.dataOffset(), chunk.length);
-    if (chunk.type == "tRNS") {
-        if (to.colorType & AlphaBit) {
-            return std::nullopt;
-        }
-        return pngChunk("tRNS", (to.colorType & ColorBit) && !(from.colorType & ColorBit)
-                                    ? greySampleAsRgb(data, from.bitDepth, to.bitDepth)
-                                    : QByteArray(data.data(), data.size()));
+    if (chunk.type == "tRNS" && (to.colorType & AlphaBit)) {
+        return std::nullopt;
     }
-    if (chunk.type == "bKGD") {
-        return pngChunk("bKGD", !(from.colorType & ColorBit) ? ((to.colorType & ColorBit) ? greySampleAsRgb(data, from.bitDepth, to.bitDepth)
-                                                                                         : QByteArray(data.data(), data.size()))
-                                                            : QByteArray(data.data(), data.size()));
+    // Only a grey picture changes its layout under these chunks: RGB keeps its depth.
+    if (chunk.type == "tRNS" || chunk.type == "bKGD") {
+        return pngChunk(chunk.type, (from.colorType & ColorBit) ? QByteArray(data.data(), data.size())
+                                                                : greySampleFor(data, from.bitDepth, to));
     }
     // sBIT counts bits a channel of the old layout.
     return std::nullopt;
@@ -262,11 +280,12 @@ Result<QByteArray, QString> rewritePngPixels(QByteArrayView original, const QIma
             trns = &chunk;
         }
     }
-    PngHeader out = outputHeader(header, needsOf(recolored, header, transparentKey(original, trns, header.colorType)));
+    const std::optional<Samples> key = transparentKey(original, trns, header.colorType);
+    PngHeader out = outputHeader(header, needsOf(recolored, header, key));
     out.interlace = 0;
     const PixelSource source(recolored, out.bitDepth);
     QByteArray pixelData;
-    if (!appendPngImageData(pixelData, rowsOf(source, out))) {
+    if (!appendPngImageData(pixelData, rowsOf(source, out, keyAtDepth(key, header.bitDepth, out.bitDepth)))) {
         return QStringLiteral("out of memory");
     }
     QByteArray file(original.data(), PngSignatureBytes);

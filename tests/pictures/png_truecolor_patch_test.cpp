@@ -142,5 +142,74 @@ TEST(PngTruecolorPatch, AColorThatWouldMatchTheTransparentKeyGetsAlphaInstead)
     EXPECT_EQ(chunksOf(*after).header.colorType, 6);
 }
 
+// A grey picture marks one grey transparent by its tRNS key: those pixels must stay transparent
+// whatever the rules and the layout they need, and the key and background follow the layout.
+struct KeyedGreyCase {
+    const char* name;
+    int depth;
+    std::vector<int> samples;  // the key is the last
+    std::vector<ConversionRule> rules;
+    int colorType;  // of the file written
+    int bitDepth;
+    QByteArray trns;  // of the file written, hex; empty where it has none
+    QByteArray bkgd;
+};
+
+void PrintTo(const KeyedGreyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+QByteArray chunkData(const QByteArray& file, const char* type)
+{
+    const auto chunks = pngChunks(file);
+    for (const PngChunk& chunk : chunks.valueOr({})) {
+        if (chunk.type == type) {
+            return file.mid(chunk.dataOffset(), chunk.length).toHex();
+        }
+    }
+    return {};
+}
+
+class KeyedGreyPatchTest : public testing::TestWithParam<KeyedGreyCase> {};
+
+TEST_P(KeyedGreyPatchTest, TransparentPixelsStayTransparentInAValidFile)
+{
+    const KeyedGreyCase& c = GetParam();
+    const int key = c.samples.back();
+    const QByteArray before = test::greyPngWithKey(c.depth, c.samples, key, 1);
+    const QImage read = decoded(before, false);
+    ASSERT_FALSE(read.isNull());
+    const QImage expected = test::recoloredVisible(read, c.rules);
+    ASSERT_NE(expected, read) << "the rules should change something";
+
+    const auto after = rewritePngPixels(before, expected);
+    ASSERT_TRUE(after.ok()) << after.fault().toStdString();
+    const QImage shown = decoded(*after, false);
+    ASSERT_FALSE(shown.isNull()) << "the file written does not decode";
+    for (int x = 0; x < expected.width(); ++x) {
+        const QRgb want = expected.pixel(x, 0);
+        const QRgb got = shown.pixel(x, 0);
+        EXPECT_EQ(qAlpha(got), qAlpha(want)) << "pixel " << x;
+        if (qAlpha(want) != 0) {
+            EXPECT_EQ(got, want) << "pixel " << x;
+        }
+    }
+    const ChunkList now = chunksOf(*after);
+    EXPECT_EQ(now.header.colorType, c.colorType);
+    EXPECT_EQ(now.header.bitDepth, c.bitDepth);
+    EXPECT_EQ(chunkData(*after, "tRNS"), c.trns);
+    EXPECT_EQ(chunkData(*after, "bKGD"), c.bkgd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryLayout, KeyedGreyPatchTest,
+    testing::Values(KeyedGreyCase{"grey8_same_layout", 8, {0, 200, 50, 200}, {{makeColor(0, 0, 0), makeColor(7, 7, 7)}}, 0, 8, "00c8", "0001"},
+                    KeyedGreyCase{"grey2_widened_to_8_bits", 2, {0, 1, 2, 3}, {{makeColor(0, 0, 0), makeColor(128, 128, 128)}}, 0, 8, "00ff", "0055"},
+                    KeyedGreyCase{"grey2_given_the_key_takes_alpha", 2, {0, 1, 2, 3}, {{Grey, makeColor(255, 255, 255)}}, 4, 8, "", "0055"},
+                    KeyedGreyCase{"grey1_given_a_color", 1, {0, 1}, {{makeColor(0, 0, 0), Brick}}, 2, 8, "00ff00ff00ff", "00ff00ff00ff"},
+                    KeyedGreyCase{"grey16_same_layout", 16, {0, 40000, 65535}, {{makeColor(0, 0, 0), Light}}, 0, 16, "ffff", "0001"}),
+    [](const testing::TestParamInfo<KeyedGreyCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tintora

@@ -143,6 +143,35 @@ QByteArray indexedPng(int depth, const std::vector<ColorValue>& colors)
     return file;
 }
 
+QByteArray greyPngWithKey(int depth, const std::vector<int>& samples, int key, int background)
+{
+    const auto width = static_cast<int>(samples.size());
+    QByteArray header = bigEndian(static_cast<std::uint32_t>(width)) + bigEndian(1);
+    header += static_cast<char>(depth);
+    header += QByteArrayLiteral("\x00\x00\x00\x00");
+    QByteArray row((width * depth + 7) / 8, '\0');
+    for (int x = 0; x < width; ++x) {
+        if (depth == 16) {
+            qToBigEndian(static_cast<quint16>(samples[static_cast<std::size_t>(x)]), row.data() + 2 * x);
+        } else {
+            const int bit = x * depth;
+            row[bit / 8] = static_cast<char>(row[bit / 8] | (samples[static_cast<std::size_t>(x)] << (8 - depth - bit % 8)));
+        }
+    }
+    const auto sample16 = [](int value) {
+        QByteArray bytes(2, Qt::Uninitialized);
+        qToBigEndian(static_cast<quint16>(value), bytes.data());
+        return bytes;
+    };
+    QByteArray file("\x89PNG\r\n\x1a\n", 8);
+    file += pngChunk("IHDR", header);
+    file += pngChunk("tRNS", sample16(key));
+    file += pngChunk("bKGD", sample16(background));
+    file += pngChunk("IDAT", zlibBytes(QByteArray(1, '\0') + row));
+    file += pngChunk("IEND", {});
+    return file;
+}
+
 QByteArray twoFrameGif(const std::vector<ColorValue>& global, const std::vector<ColorValue>& local)
 {
     QByteArray file = QByteArrayLiteral("GIF89a");

@@ -17,6 +17,10 @@ namespace tintora::test {
 // tIME sit around the palette.
 QByteArray indexedPng(int depth, const std::vector<ColorValue>& colors);
 
+// A grey PNG of `depth` bits (1, 2, 4, 8 or 16) and one row of `samples`, whose tRNS names the
+// grey `key` transparent and whose bKGD names `background`.
+QByteArray greyPngWithKey(int depth, const std::vector<int>& samples, int key, int background);
+
 // A GIF89a of 4 x 2 pixels in two frames: the first uses the global table and shows entry 0 as
 // transparent, the second has a local table and shows entry 1 as transparent. A looping
 // application extension and a comment sit between them. Pixel (x, y) is entry (x + y) % 4.
