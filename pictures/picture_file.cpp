@@ -214,6 +214,9 @@ StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& forma
         if (const auto chunks = pngChunks(bytes); !chunks) {
             return fault(PictureFaultKind::Damaged, name, chunks.fault());
         }
+        if (const auto keyed = readKeyedDeepPng(bytes)) {
+            return *keyed ? StoredLoad(StoredPicture{**keyed, format}) : StoredLoad(pictureFault(keyed->fault(), name));
+        }
     }
     // Qt's PNG reader cannot clip: it would decode the whole picture for its corner.
     if (format == "png" && !whole) {

@@ -40,6 +40,9 @@ QImage pictureInBytes(QByteArrayView bytes)
     if (std::optional<QImage> plain = readPlainPng(bytes)) {
         return *std::move(plain);
     }
+    if (const auto keyed = readKeyedDeepPng(bytes)) {
+        return keyed->valueOr(QImage());
+    }
     QByteArray copy = bytes.toByteArray();
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);

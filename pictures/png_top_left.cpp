@@ -5,6 +5,7 @@
 
 #include <QColorSpace>
 #include <QImageReader>
+#include <QSysInfo>
 #include <QtEndian>
 
 #include <png.h>
@@ -133,6 +134,20 @@ bool readPassRows(png_structp png, const PngLayout* layout, int firstPass, png_u
     return true;
 }
 
+// The resolution and color space Qt's reader gives the picture.
+void describe(QImage& image, const PngLayout& layout)
+{
+    if (layout.dotsPerMeterX > 0 && layout.dotsPerMeterX <= INT_MAX) {
+        image.setDotsPerMeterX(static_cast<int>(layout.dotsPerMeterX));
+    }
+    if (layout.dotsPerMeterY > 0 && layout.dotsPerMeterY <= INT_MAX) {
+        image.setDotsPerMeterY(static_cast<int>(layout.dotsPerMeterY));
+    }
+    if (layout.srgb) {
+        image.setColorSpace(QColorSpace::SRgb);
+    }
+}
+
 QImage cornerImage(const PngLayout& layout, const std::vector<unsigned char>& kept, QSize corner)
 {
     QImage image(corner, QImage::Format_ARGB32);
@@ -143,16 +158,31 @@ QImage cornerImage(const PngLayout& layout, const std::vector<unsigned char>& ke
             line[x] = qRgba(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
         }
     }
-    if (layout.dotsPerMeterX > 0 && layout.dotsPerMeterX <= INT_MAX) {
-        image.setDotsPerMeterX(static_cast<int>(layout.dotsPerMeterX));
-    }
-    if (layout.dotsPerMeterY > 0 && layout.dotsPerMeterY <= INT_MAX) {
-        image.setDotsPerMeterY(static_cast<int>(layout.dotsPerMeterY));
-    }
-    if (layout.srgb) {
-        image.setColorSpace(QColorSpace::SRgb);
-    }
+    describe(image, layout);
     return image;
+}
+
+// The header, and every row turned into Format_RGBA64's samples: 16 bits each in the machine's
+// order, the transparent color's pixels given alpha 0 and every other pixel 65535.
+bool readDeepLayout(png_structp png, png_infop info, PngLayout* layout)
+{
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_info(png, info);
+    layout->dotsPerMeterX = png_get_x_pixels_per_meter(png, info);
+    layout->dotsPerMeterY = png_get_y_pixels_per_meter(png, info);
+    layout->srgb = png_get_valid(png, info, PNG_INFO_sRGB) != 0;
+    png_set_tRNS_to_alpha(png);
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        png_set_swap(png);
+    }
+    layout->passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    layout->width = png_get_image_width(png, info);
+    layout->height = png_get_image_height(png, info);
+    layout->rowBytes = png_get_rowbytes(png, info);
+    return png_get_channels(png, info) == 4 && png_get_bit_depth(png, info) == 16;
 }
 
 // True when the chunks after the signature run to an IEND inside the file.
@@ -280,6 +310,37 @@ Result<QImage, PngFault> readPngTopLeft(QByteArrayView bytes, QSize corner)
         return damagedPng(QStringLiteral("the file is cut short"));
     }
     return cornerImage(layout, keptRows, kept);
+}
+
+std::optional<Result<QImage, PngFault>> readKeyedDeepPng(QByteArrayView bytes)
+{
+    const auto chunks = pngChunks(bytes);
+    if (!chunks) {
+        return std::nullopt;
+    }
+    const PngHeader header = pngHeaderOf(bytes, *chunks);
+    if (header.bitDepth != 16 || header.colorType != 2 || findPngChunk(*chunks, "tRNS") == nullptr) {
+        return std::nullopt;
+    }
+    PngRead read{reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()), 0, {}};
+    const PngReader reader(read);
+    if (reader.info() == nullptr) {
+        return PngFault{PngFaultKind::OutOfMemory, {}};
+    }
+    PngLayout layout;
+    if (!readDeepLayout(reader.png(), reader.info(), &layout)) {
+        return damagedPng(QString::fromUtf8(read.error));
+    }
+    QImage image(int(std::min<png_uint_32>(layout.width, INT_MAX)), int(std::min<png_uint_32>(layout.height, INT_MAX)),
+                 QImage::Format_RGBA64);
+    if (image.isNull() || static_cast<std::size_t>(image.bytesPerLine()) < layout.rowBytes) {
+        return PngFault{PngFaultKind::OutOfMemory, {}};
+    }
+    if (!readPassRows(reader.png(), &layout, 0, 0, layout.height, image.bits(), static_cast<std::size_t>(image.bytesPerLine()))) {
+        return damagedPng(QString::fromUtf8(read.error));
+    }
+    describe(image, layout);
+    return image;
 }
 
 namespace {

@@ -43,6 +43,10 @@ Result<QImage, PngFault> readPngTopLeft(QByteArrayView bytes, QSize corner);
 // Qt's to read and to say what is wrong with.
 std::optional<QImage> readPlainPng(QByteArrayView bytes);
 
+// A 16-bit RGB PNG with a transparent color (tRNS), whole, as Format_RGBA64: Qt 6.4's reader
+// takes its pixels for four samples each and so misplaces them. Nothing for any other PNG.
+std::optional<Result<QImage, PngFault>> readKeyedDeepPng(QByteArrayView bytes);
+
 // Where readPngRows puts a picture. `allocate` gets the picture's size and gives the first row
 // of Format_RGB32 lines, `stride` bytes apart, or nullptr to refuse that size; `rowsDone` hears
 // how many rows from the top are final, and stops the decode by answering false.
