@@ -57,6 +57,8 @@ struct PngLayout {
     png_uint_32 dotsPerMeterY = 0;
     // An sRGB chunk libpng took, which makes Qt's picture sRGB whatever gAMA and cHRM say.
     bool srgb = false;
+    // Rows of 16-bit samples, most significant byte first, for cornerImage to narrow.
+    bool deep = false;
 };
 
 enum class RowBytes { Rgb, Rgb32, Rgba };
@@ -72,12 +74,16 @@ bool readLayout(png_structp png, png_infop info, PngLayout* layout, RowBytes kin
     layout->dotsPerMeterX = png_get_x_pixels_per_meter(png, info);
     layout->dotsPerMeterY = png_get_y_pixels_per_meter(png, info);
     layout->srgb = png_get_valid(png, info, PNG_INFO_sRGB) != 0;
+    // Narrowed 16-bit alpha would make a faint pixel transparent: those rows keep 16 bits.
+    layout->deep = kind == RowBytes::Rgba && png_get_bit_depth(png, info) == 16;
     png_set_expand(png);
-    // Rounded as Qt narrows 16-bit levels.
-    png_set_scale_16(png);
+    if (!layout->deep) {
+        // Rounded as Qt narrows 16-bit levels.
+        png_set_scale_16(png);
+    }
     png_set_gray_to_rgb(png);
     if (kind == RowBytes::Rgba) {
-        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+        png_set_add_alpha(png, layout->deep ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
     } else {
         png_set_strip_alpha(png);
     }
@@ -148,6 +154,21 @@ void describe(QImage& image, const PngLayout& layout)
     }
 }
 
+// A 16-bit sample in 8 bits, rounded as libpng's png_set_scale_16 rounds it.
+int narrowed(const unsigned char* sample)
+{
+    const int high = sample[0];
+    return high + (((sample[1] - high + 128) * 65535) >> 24);
+}
+
+// A pixel of 16-bit samples in 8 bits; an alpha above 0 stays above 0.
+QRgb narrowedPixel(const unsigned char* p)
+{
+    const int alpha = narrowed(p + 6);
+    const bool faint = alpha == 0 && (p[6] | p[7]) != 0;
+    return qRgba(narrowed(p), narrowed(p + 2), narrowed(p + 4), faint ? 1 : alpha);
+}
+
 QImage cornerImage(const PngLayout& layout, const std::vector<unsigned char>& kept, QSize corner)
 {
     QImage image(corner, QImage::Format_ARGB32);
@@ -155,7 +176,8 @@ QImage cornerImage(const PngLayout& layout, const std::vector<unsigned char>& ke
         const unsigned char* row = kept.data() + static_cast<std::size_t>(y) * layout.rowBytes;
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < corner.width(); ++x) {
-            line[x] = qRgba(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
+            line[x] = layout.deep ? narrowedPixel(row + 8 * x)
+                                  : qRgba(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
         }
     }
     describe(image, layout);

@@ -123,6 +123,30 @@ TEST_F(PictureFileTopLeftTest, SixteenBitPngLevelsBecomeTheColorsQtGives)
     }
 }
 
+// Every 16-bit alpha: narrowed as Qt narrows it, except that no alpha above 0 becomes 0, so that
+// the tile counts a faint pixel as a whole read does, as visible.
+TEST_F(PictureFileTopLeftTest, SixteenBitAlphaAboveZeroStaysAboveZero)
+{
+    QImage picture(256, 256, QImage::Format_RGBA64);
+    for (int y = 0; y < 256; ++y) {
+        auto* line = reinterpret_cast<QRgba64*>(picture.scanLine(y));
+        for (int x = 0; x < 256; ++x) {
+            const auto level = static_cast<quint16>(y * 256 + x);
+            line[x] = QRgba64::fromRgba64(static_cast<quint16>(~level), level, 40000, level);
+        }
+    }
+    const QByteArray bytes = encoded(picture, "png");
+    const auto read = readPngTopLeft(bytes, QSize(256, 256));
+    ASSERT_TRUE(read) << read.fault().detail.toStdString();
+    const QImage qts = QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32);
+    for (int level = 0; level < 65536; ++level) {
+        const QRgb got = read->pixel(level % 256, level / 256);
+        const QRgb want = qts.pixel(level % 256, level / 256);
+        ASSERT_EQ(qRgb(qRed(got), qGreen(got), qBlue(got)), qRgb(qRed(want), qGreen(want), qBlue(want))) << level;
+        ASSERT_EQ(qAlpha(got), level > 0 ? std::max(1, qAlpha(want)) : 0) << level;
+    }
+}
+
 TEST_F(PictureFileTopLeftTest, AnInterlacedPngGivesTheCornerOfTheWholePicture)
 {
     const QString convert = QStandardPaths::findExecutable("convert");
