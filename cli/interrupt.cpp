@@ -21,6 +21,9 @@ void catchInterrupts()
     for (int s : {SIGINT, SIGTERM, SIGHUP}) {
         std::signal(s, noteInterrupt);
     }
+    // The files are the work: a reader of its messages that went away (`| head`) must neither
+    // stop it halfway nor leave its temporary files behind.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool interrupted()

@@ -6,6 +6,7 @@ namespace tintora {
 
 // Catches SIGINT, SIGTERM and SIGHUP from now on. A second signal is caught too: ending the
 // process there would leave its temporary files behind, and the work stops soon anyway.
+// SIGPIPE is ignored: a message that finds no reader is lost, and the work goes on.
 void catchInterrupts();
 
 // True once one of those signals came.

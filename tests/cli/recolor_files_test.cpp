@@ -266,6 +266,40 @@ TEST_F(RecolorFilesTest, AnInterruptLeavesNoPartialFile)
     EXPECT_LT(entriesOf(path("out")).size(), Files);
 }
 
+// Messages into a pipe that nobody reads (`2>&1 | head -1` once head has gone): the run goes on
+// to its end and leaves no temporary file.
+TEST_F(RecolorFilesTest, MessagesThatFindNoReaderStopNothing)
+{
+    QStringList arguments{"recolor", "swap.txt"};
+    for (int i = 0; i < 6; ++i) {
+        const QString bad = QStringLiteral("bad%1.bmp").arg(i);
+        const QString good = QStringLiteral("good%1.bmp").arg(i);
+        writeText(path(bad), "BM this is no picture");
+        writeTile(good);
+        arguments << bad << good;
+    }
+    arguments << "-o" << "out";
+    QProcess process;
+    process.setChildProcessModifier([] {
+        int ends[2];
+        if (::pipe(ends) == 0) {
+            ::close(ends[0]);
+            ::dup2(ends[1], STDERR_FILENO);
+            ::dup2(ends[1], STDOUT_FILENO);
+        }
+    });
+    startTintora(process, arguments, m_dir.path());
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    QStringList written;
+    for (int i = 0; i < 6; ++i) {
+        written << QStringLiteral("good%1.bmp").arg(i);
+        EXPECT_TRUE(isSwapped(QStringLiteral("out/good%1.bmp").arg(i)));
+    }
+    EXPECT_EQ(entriesOf(path("out")), written);
+}
+
 // Files are committed in rounds while the run goes on: an interrupt keeps every round already
 // renamed, and a second interrupt right after the first still leaves no temporary file.
 TEST_F(RecolorFilesTest, AnInterruptKeepsTheFinishedRoundsAndSaysWhatItKept)
