@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -150,6 +151,21 @@ std::vector<int> flushAll(const std::vector<QByteArray>& temporaries)
     return errors;
 }
 
+// The name cut to `room` bytes, where a target's own name leaves a temporary no room for its
+// suffix, and never inside a UTF-8 character.
+QByteArray nameWithin(QByteArray name, qsizetype room)
+{
+    if (name.size() <= room) {
+        return name;
+    }
+    qsizetype end = std::max<qsizetype>(room, 0);
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    name.truncate(end);
+    return name;
+}
+
 }  // namespace
 
 WriteResult writeFileAtomically(const QString& name, QByteArrayView bytes)
@@ -180,8 +196,9 @@ QByteArray AtomicWriter::temporaryNameFor(const QByteArray& target)
     }
     // Hidden, and named after its target and this process, so a stray one explains itself.
     static const QByteArray pid = QByteArray::number(::getpid());
-    return QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".tintora-" + pid +
-           "-" + QByteArray::number(n);
+    const QByteArray suffix = ".tintora-" + pid + "-" + QByteArray::number(n);
+    return QFile::encodeName(info.absolutePath()) + "/." + nameWithin(QFile::encodeName(info.fileName()), NAME_MAX - 1 - suffix.size())
+           + suffix;
 }
 
 WriteResult AtomicWriter::stage(int id, const SaveTarget& target, QByteArrayView bytes)

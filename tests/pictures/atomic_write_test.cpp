@@ -68,6 +68,21 @@ TEST_F(AtomicWriteTest, AModeEvenItsOwnerMayNotReadIsKeptExactly)
     EXPECT_EQ(linkStatus("odd.bmp").st_mode & 07777, 0200u);
 }
 
+// A name as long as a folder takes, in one-byte and in two-byte characters: the temporary file's
+// name is cut to fit, and the file is written under its own name.
+TEST_F(AtomicWriteTest, ANameAsLongAsTheFolderTakesIsWritten)
+{
+    for (const QString& name : {QString(251, 'L') + ".bmp", QString(125, QChar(0xE9)) + "x.bmp"}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        const WriteResult written = writeFileAtomically(path(name), "new");
+        ASSERT_TRUE(written.ok()) << saveFaultText(written.fault()).toStdString();
+        EXPECT_EQ(contentsOf(path(name)), "new");
+        EXPECT_TRUE(QFile::remove(path(name)));
+        EXPECT_TRUE(entries().isEmpty()) << entries().join(' ').toStdString();
+    }
+}
+
 TEST_F(AtomicWriteTest, ALinkToNothingIsRefusedAndKept)
 {
     ASSERT_EQ(::symlink("nowhere.bmp", native("dangling.bmp").constData()), 0);
