@@ -24,6 +24,7 @@ enum class PictureFaultKind {
     Damaged,            // detail: what is wrong with the file
     ChangedWhileRead,   // another program changed or cut the file while it was read
     UnsupportedBmp,     // detail: which kind of BMP file, e.g. "compression (Huffman 1D)"
+    NotExact,           // detail: which kind of picture file, e.g. "a TGA of 16 bits a pixel"
     TooSlow,            // detail: the seconds the read was given before it was given up
     TileOutside,        // detail: which tile, and the picture's size in tiles
     FolderMissing,      // the folder to save into does not exist

@@ -11,6 +11,7 @@
 #include "pictures/qt_color.h"
 #include "pictures/reader_corner.h"
 #include "pictures/stopping_buffer.h"
+#include "pictures/tga_depth.h"
 #include "pictures/timed_read.h"
 
 #include <QBuffer>
@@ -190,6 +191,9 @@ StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& forma
     if ((format == "jpeg" || format == "jpg") && jpegScanCount(bytes, MostJpegScans + 1) > MostJpegScans) {
         return fault(PictureFaultKind::Damaged, name, QStringLiteral("more than %1 JPEG scans").arg(MostJpegScans));
     }
+    if (format == "tga" && isHighColorTga(bytes)) {
+        return fault(PictureFaultKind::NotExact, name, QStringLiteral("a TGA of 15 or 16 bits a color"));
+    }
     const bool whole = corner.width() == Unbounded && corner.height() == Unbounded;
     // Qt's reader would load every image plugin first, to ask each whether it reads PNG.
     if (format == "png" && whole) {
@@ -248,7 +252,7 @@ StoredLoad decodeOtherFormat(const QString& name, const QByteArray& bytes, QSize
     }
     const QByteArray suffix = suffixFormat(name);
     if (isOtherFormat(suffix) && suffix != content) {
-        if (StoredLoad bySuffix = readAs(name, bytes, suffix, corner); bySuffix) {
+        if (StoredLoad bySuffix = readAs(name, bytes, suffix, corner); bySuffix || bySuffix.fault().kind == PictureFaultKind::NotExact) {
             return bySuffix;
         }
     }

@@ -96,6 +96,26 @@ TEST(PictureFormats, ATgaFileLoadsByItsSuffix)
     EXPECT_EQ(*loaded, blocks());
 }
 
+// Qt's reader would give a 16-bit TGA's 5-bit levels unscaled, and most of its pixels as
+// transparent: such a file is refused, in the window and on the command line alike.
+TEST(PictureFormats, ATgaOfFifteenOrSixteenBitsIsRefusedAsNotExact)
+{
+    test::TemporaryCurrentDir dir;
+    for (const int bits : {15, 16}) {
+        QByteArray file = tgaOf(blocks());
+        file[16] = static_cast<char>(bits);
+        const QString name = QStringLiteral("blocks%1.tga").arg(bits);
+        QFile out(name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        const PictureLoad loaded = loadPictureFile(name);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loadFaultText(loaded.fault()),
+                  QStringLiteral("Cannot load \"%1\": it is a TGA of 15 or 16 bits a color, whose colors cannot be read exactly.").arg(name));
+    }
+}
+
 TEST(PictureFormats, ASuffixThatNamesNoFormatOfTheContentIsOnlyAHint)
 {
     test::TemporaryCurrentDir dir;
