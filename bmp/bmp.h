@@ -82,7 +82,7 @@ std::optional<BmpWrapped> bmpWrappedPicture(QByteArrayView bytes);
 // The headers encodeBmp24 writes before the rows of a width x height picture.
 QByteArray bmp24Headers(int width, int height);
 
-// Where the rows of an uncompressed, bottom-up 24-bit BMP lie: such rows are stored exactly as
+// Where the rows of an uncompressed 24-bit BMP lie: such rows are stored exactly as
 // encodeBmp24 writes them, so they can be worked on a band at a time without decoding the
 // picture whole.
 struct Bmp24Rows {
@@ -90,6 +90,7 @@ struct Bmp24Rows {
     int height = 0;
     std::int64_t pixelOffset = 0;
     std::int64_t rowBytes = 0;  // padding included
+    bool topDown = false;       // the top row first, where most BMPs store the bottom row first
 };
 
 // The rows of the file whose first bytes are `head`, when it is such a BMP of at most

@@ -15,7 +15,7 @@ std::optional<Bmp24Rows> bmp24RowsOf(QByteArrayView head, std::int64_t fileSize,
         return std::nullopt;
     }
     const bmp::BmpHeader& header = read.value();
-    if (header.compression != bmp::Compression::None || header.bitCount != 24 || header.topDown) {
+    if (header.compression != bmp::Compression::None || header.bitCount != 24) {
         return std::nullopt;
     }
     const std::int64_t rowBytes = bmp::rowStride(header.width, header.bitCount);
@@ -24,7 +24,7 @@ std::optional<Bmp24Rows> bmp24RowsOf(QByteArrayView head, std::int64_t fileSize,
         || header.pixelOffset + rowBytes * header.height > fileSize) {
         return std::nullopt;
     }
-    return Bmp24Rows{header.width, header.height, header.pixelOffset, rowBytes};
+    return Bmp24Rows{header.width, header.height, header.pixelOffset, rowBytes, header.topDown};
 }
 
 }  // namespace tintora

@@ -252,8 +252,8 @@ Result<QImage, PictureFault> SheetFile::readPiece(QRect piece) const
     QImage image(piece.size(), QImage::Format_ARGB32);
     std::vector<char> row(static_cast<std::size_t>(piece.width()) * 3);
     for (int y = piece.top(); y <= piece.bottom(); ++y) {
-        // Stored bottom-up.
-        const std::int64_t at = m_rows.pixelOffset + m_rows.rowBytes * (m_rows.height - 1 - y) + 3 * std::int64_t{piece.left()};
+        const int fileRow = m_rows.topDown ? y : m_rows.height - 1 - y;
+        const std::int64_t at = m_rows.pixelOffset + m_rows.rowBytes * fileRow + 3 * std::int64_t{piece.left()};
         if (!readAt(m_fd, row.data(), static_cast<std::int64_t>(row.size()), at)) {
             return PictureFault{PictureFaultKind::ReadFailed, m_name, systemReason(errno)};
         }

@@ -47,6 +47,21 @@ QByteArray bytesOf(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The same BMP stored top row first, as a negative height says.
+QByteArray topRowFirst(const QByteArray& bottomUp)
+{
+    const qint32 width = qFromLittleEndian<qint32>(bottomUp.constData() + 18);
+    const qint32 height = qFromLittleEndian<qint32>(bottomUp.constData() + 22);
+    const qsizetype offset = qFromLittleEndian<quint32>(bottomUp.constData() + 10);
+    const qsizetype stride = (qsizetype{width} * 3 + 3) / 4 * 4;
+    QByteArray file = bottomUp.left(offset);
+    qToLittleEndian<qint32>(-height, file.data() + 22);
+    for (qint32 row = height - 1; row >= 0; --row) {
+        file += bottomUp.mid(offset + row * stride, stride);
+    }
+    return file + bottomUp.mid(offset + height * stride);
+}
+
 class BigSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,6 +69,7 @@ protected:
         writeText(m_dir.filePath("swap.txt"), Swap);
         writeText(m_dir.filePath("none.txt"), NoneThere);
         writeText(m_dir.filePath("sheet.bmp"), encodeBmp24(pictureOf(Width, Height, stripes)));
+        writeText(m_dir.filePath("top_first.bmp"), topRowFirst(encodeBmp24(pictureOf(Width, Height, stripes))));
     }
 
     ProcessRun run(const QStringList& arguments) { return runTintora(arguments, m_dir.path(), smallBounds()); }
@@ -79,7 +95,11 @@ TEST_F(BigSheetTest, ABmpSheetIsRecoloredElsewhereAndInPlace)
     }
     EXPECT_EQ(inPlace.err, QStringLiteral("files recolored: 1, pixels changed: %1, files failed: 0\n").arg(changed));
     EXPECT_TRUE(bytesOf(path("sheet.bmp")) == expected);
-    EXPECT_EQ(entriesOf(m_dir.path()), (QStringList{"none.txt", "out", "sheet.bmp", "swap.txt"}));
+
+    const ProcessRun topFirst = run({"recolor", "swap.txt", "top_first.bmp", "-o", "out"});
+    ASSERT_EQ(topFirst.exitCode, 0) << topFirst.err.toStdString();
+    EXPECT_TRUE(bytesOf(path("out/top_first.bmp")) == topRowFirst(expected));
+    EXPECT_EQ(entriesOf(m_dir.path()), (QStringList{"none.txt", "out", "sheet.bmp", "swap.txt", "top_first.bmp"}));
 }
 
 TEST_F(BigSheetTest, InPlaceASheetTheRulesDoNotTouchStaysTheFileItWas)
@@ -91,7 +111,7 @@ TEST_F(BigSheetTest, InPlaceASheetTheRulesDoNotTouchStaysTheFileItWas)
     EXPECT_EQ(inPlace.err, "files recolored: 1, pixels changed: 0, files failed: 0\n");
     EXPECT_TRUE(bytesOf(path("sheet.bmp")) == before);
     EXPECT_EQ(QFileInfo(path("sheet.bmp")).lastModified(), modified);
-    EXPECT_EQ(entriesOf(m_dir.path()), (QStringList{"none.txt", "sheet.bmp", "swap.txt"}));
+    EXPECT_EQ(entriesOf(m_dir.path()), (QStringList{"none.txt", "sheet.bmp", "swap.txt", "top_first.bmp"}));
 }
 
 TEST_F(BigSheetTest, EveryColorOfASheetIsCountedAsThePictureReadWholeIsCounted)
@@ -226,7 +246,7 @@ TEST_F(BigSheetTest, APngClaimingMoreThanASheetMayHaveIsRefused)
 TEST_F(BigSheetTest, ATileOfASheetIsCountedAsThePictureReadWholeCountsIt)
 {
     writeText(path("sheet.png"), pngOf(stripesWithHoles()));
-    for (const char* name : {"sheet.bmp", "sheet.png"}) {
+    for (const char* name : {"sheet.bmp", "top_first.bmp", "sheet.png"}) {
         for (const QStringList& tile : {QStringList{}, QStringList{"--tile", "3,2"}, QStringList{"--tile", "21,18"},
                                         QStringList{"--tile", "22,0"}}) {
             SCOPED_TRACE(std::string(name) + " " + tile.join(' ').toStdString());
