@@ -307,12 +307,18 @@ void RecolorRun::recolorPalette(int id, const FileBytes& raw, const PatchedFile&
     // the input: cheap for a tile set, but many times the patch itself for a big sheet.
     QImage expected;
     if (m_request.verify || patched.pixels <= PaletteCountedPixels) {
-        if (const StoredLoad decoded = decodeWholePicture(name, raw.array())) {
+        const StoredLoad decoded = decodeWholePicture(name, raw.array());
+        // Only a picture too big to decode whole is checked by its bytes alone; one that does
+        // not decode is damaged, whatever its table says.
+        if (!decoded && decoded.fault().kind != PictureFaultKind::PictureTooLarge) {
+            return fail(id, loadFaultText(decoded.fault()));
+        }
+        if (decoded) {
             expected = recolorablePicture(decoded->picture);
             m_changedOf[id] = recolorPicture(expected, m_rules);
         }
     }
-    if (expected.isNull() || patched.pixels > PaletteCountedPixels) {
+    if (expected.isNull()) {
         m_entriesOf[id] = patched.entriesChanged;
     }
     write(id, *target, patched.bytes, expected);

@@ -240,6 +240,36 @@ TEST_F(RecolorKindsTest, ABigPalettePictureIsNotDecodedAndItsPixelsAreNotCounted
               "1 files, 1 palette entries changed\n"
               "files recolored: 1, pixels changed: 0, files failed: 0\n");
     EXPECT_EQ(chunksButPalette(bytesOf(path("out/sheet.png"))), chunksButPalette(bytesOf(path("sheet.png"))));
+
+    // Checked, it is decoded after all, and its pixels are counted like any other's.
+    const ProcessRun verified = recolor({"r.txt", "sheet.png", "-o", "checked", "--verify"});
+    ASSERT_EQ(verified.exitCode, 0) << verified.err.toStdString();
+    EXPECT_EQ(verified.err, "files recolored: 1, pixels changed: 16777216, files failed: 0\n");
+}
+
+// A small palette picture whose pixels do not decode is damaged, as census and --dry-run say:
+// its table alone is no reason to write it, checked or not.
+TEST_F(RecolorKindsTest, ASmallPalettePictureThatDoesNotDecodeFails)
+{
+    QByteArray damaged = indexedPng(4, {Brick, Moss, Sky, Night});
+    const auto chunks = pngChunks(damaged);
+    ASSERT_TRUE(chunks.ok());
+    for (const PngChunk& chunk : *chunks) {
+        if (chunk.type == "IDAT") {
+            damaged.replace(chunk.offset, chunk.endOffset() - chunk.offset, pngChunk("IDAT", QByteArray(chunk.length, '\xff')));
+            break;
+        }
+    }
+    writeBytes(path("tile.png"), damaged);
+    writeText(path("r.txt"), "tintora-recipe 1\n60,90,30 -> 1,2,3\n");
+    for (const QStringList& how : {QStringList{"-o", "out"}, QStringList{"-o", "out", "--verify"}}) {
+        SCOPED_TRACE(how.join(' ').toStdString());
+        const ProcessRun run = recolor(QStringList{"r.txt", "tile.png"} + how);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains("tintora: Cannot load \"tile.png\": the file is damaged (")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith("files recolored: 0, pixels changed: 0, files failed: 1\n")) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(path("out/tile.png")));
+    }
 }
 
 }  // namespace
