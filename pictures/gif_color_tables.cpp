@@ -37,12 +37,16 @@ public:
         }
         int transparentIndex = NoTransparentIndex;
         while (true) {
+            // Readers take a file that ends after a whole frame without its trailer; so does this.
             if (m_at >= m_bytes.size()) {
-                return cutShort();
+                if (m_frames == 0) {
+                    return cutShort();
+                }
+                return finished();
             }
             const uchar introducer = byteAt(m_at++);
             if (introducer == Trailer) {
-                return m_tables;
+                return finished();
             }
             if (introducer == ExtensionIntroducer) {
                 if (!extension(transparentIndex)) {
@@ -62,6 +66,19 @@ public:
 private:
     static QString cutShort() { return QStringLiteral("the file is cut short"); }
 
+    // An entry keeps its color only where every frame that shows the table takes it for
+    // transparent: a frame that shows it opaque needs it recolored, and the others never show it.
+    std::vector<GifColorTable> finished()
+    {
+        for (std::size_t t = 0; t < m_tables.size(); ++t) {
+            const Uses& uses = m_uses[t];
+            for (std::size_t i = 0; i < uses.transparent.size(); ++i) {
+                m_tables[t].transparent[i] = uses.frames > 0 && uses.transparent[i] == uses.frames;
+            }
+        }
+        return m_tables;
+    }
+
     uchar byteAt(qsizetype at) const { return static_cast<uchar>(m_bytes[at]); }
     bool has(qsizetype count) const { return m_bytes.size() - m_at >= count; }
 
@@ -71,6 +88,7 @@ private:
             return false;
         }
         m_tables.push_back({m_at, entries, std::vector<bool>(static_cast<std::size_t>(entries), false)});
+        m_uses.push_back({0, std::vector<int>(static_cast<std::size_t>(entries), 0)});
         m_at += qsizetype{3} * entries;
         return true;
     }
@@ -118,20 +136,36 @@ private:
             }
             used = m_tables.size() - 1;
         }
-        if (used && transparentIndex != NoTransparentIndex && transparentIndex < m_tables[*used].entries) {
-            m_tables[*used].transparent[static_cast<std::size_t>(transparentIndex)] = true;
-        }
         // The LZW minimum code size, then the frame's data, skipped whole.
         if (!has(1)) {
             return false;
         }
         ++m_at;
-        return subBlocks();
+        if (!subBlocks()) {
+            return false;
+        }
+        ++m_frames;
+        if (used) {
+            Uses& uses = m_uses[*used];
+            ++uses.frames;
+            if (transparentIndex != NoTransparentIndex && transparentIndex < m_tables[*used].entries) {
+                ++uses.transparent[static_cast<std::size_t>(transparentIndex)];
+            }
+        }
+        return true;
     }
+
+    // How many frames show a table, and of those how many take each entry for transparent.
+    struct Uses {
+        int frames = 0;
+        std::vector<int> transparent;
+    };
 
     QByteArrayView m_bytes;
     qsizetype m_at = 0;
+    int m_frames = 0;
     std::vector<GifColorTable> m_tables;
+    std::vector<Uses> m_uses;
 };
 
 int recolorTable(char* table, const GifColorTable& where, std::span<const ConversionRule> rules)

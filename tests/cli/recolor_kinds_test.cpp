@@ -107,6 +107,23 @@ TEST_F(RecolorKindsTest, AGifStaysAGifChangedInItsColorTablesAlone)
     EXPECT_NE(after, before);
 }
 
+// Each frame takes for transparent an entry the other shows: both entries take the rules, and
+// the check holds every pixel shown to them.
+TEST_F(RecolorKindsTest, AGifWhoseFramesHideDifferentEntriesIsRecoloredAndChecked)
+{
+    const QByteArray before = twoFrameGifSharingItsTable({Brick, Moss, Sky, Night});
+    writeBytes(path("anim.gif"), before);
+    writeText(path("r.txt"), "tintora-recipe 1\n170,60,40 -> 1,2,3\n60,90,30 -> 4,5,6\n");
+
+    const ProcessRun run = recolor({"r.txt", "anim.gif", "-o", "out", "--verify"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // The first frame shows entry 1 at (x + y) % 4 == 1, two of its 4 x 2 pixels, and hides entry 0.
+    EXPECT_EQ(run.err, "files recolored: 1, pixels changed: 2, files failed: 0\n");
+    const QByteArray after = bytesOf(path("out/anim.gif"));
+    EXPECT_EQ(gifBlocks(after), gifBlocks(before));
+    EXPECT_EQ(after.mid(13, 6), QByteArray::fromHex("010203040506"));
+}
+
 TEST_F(RecolorKindsTest, BmpsKeepTheirDepthHeadersAndResolution)
 {
     struct Case {

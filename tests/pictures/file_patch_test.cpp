@@ -287,6 +287,31 @@ TEST(FilePatch, TransparentEntriesOfAGifKeepTheirColor)
     EXPECT_EQ(patched->entriesChanged, 0);
 }
 
+// An optimized animation shows an entry opaque in one frame and takes it for transparent in
+// another: the frame that shows it needs its new color, and the other never shows it.
+TEST(FilePatch, AGifEntryTransparentInOnlySomeFramesIsRecolored)
+{
+    const QByteArray before = test::twoFrameGifSharingItsTable(FourColors);
+    const FilePatch patched = recolorGif(before, std::vector<ConversionRule>{{FourColors[0], Sky}, {FourColors[1], Night}});
+    ASSERT_TRUE(patched.ok());
+    EXPECT_EQ(patched->entriesChanged, 2);
+    const auto tables = gifColorTables(patched->bytes);
+    ASSERT_TRUE(tables.ok());
+    ASSERT_EQ(tables->size(), 1u);
+    EXPECT_EQ(patched->bytes.mid(tables->front().offset, 6), QByteArray::fromHex("5a96dc000000"));
+}
+
+// Readers take a GIF that ends after its last frame without the trailer: so is it recolored,
+// and it stays without one.
+TEST(FilePatch, AGifWithoutItsTrailerIsRecoloredAsItIs)
+{
+    const QByteArray whole = test::twoFrameGif(FourColors, {Sky, Brick, Moss, Night});
+    const std::vector<ConversionRule> rules{{Moss, Sky}};
+    const FilePatch patched = recolorGif(whole.chopped(1), rules);
+    ASSERT_TRUE(patched.ok());
+    EXPECT_EQ(patched->bytes, recolorGif(whole, rules)->bytes.chopped(1));
+}
+
 TEST(FilePatch, ASixteenBitBmpRefusesAColorItCannotHold)
 {
     const QByteArray before = suiteFile("rgb16.bmp");
@@ -358,7 +383,7 @@ TEST(FilePatch, DamagedFilesAreRefusedNotPatched)
     for (qsizetype cut : {qsizetype{20}, png.size() / 2, png.size() - 1}) {
         EXPECT_FALSE(recolorIndexedPng(png.left(cut), rules).ok()) << cut;
     }
-    for (qsizetype cut : {qsizetype{12}, qsizetype{20}, gif.size() / 2, gif.size() - 1}) {
+    for (qsizetype cut : {qsizetype{12}, qsizetype{20}, gif.size() / 2, gif.size() - 2}) {
         EXPECT_FALSE(recolorGif(gif.left(cut), rules).ok()) << cut;
     }
     EXPECT_FALSE(recolorBmpPalette(suiteFile("rgb24.bmp"), rules).ok());

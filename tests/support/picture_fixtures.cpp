@@ -185,6 +185,17 @@ QByteArray twoFrameGif(const std::vector<ColorValue>& global, const std::vector<
     return file + '\x3B';
 }
 
+QByteArray twoFrameGifSharingItsTable(const std::vector<ColorValue>& global)
+{
+    QByteArray file = QByteArrayLiteral("GIF89a");
+    file += littleEndian16(4) + littleEndian16(2);
+    file += QByteArrayLiteral("\x81\x00\x00");
+    file += rgbEntries(global);
+    file += gifFrame({}, 0);
+    file += gifFrame({}, 1);
+    return file + '\x3B';
+}
+
 QByteArray pngWithAncillaryChunks(const QImage& picture)
 {
     QByteArray written;

@@ -26,6 +26,10 @@ QByteArray greyPngWithKey(int depth, const std::vector<int>& samples, int key, i
 // application extension and a comment sit between them. Pixel (x, y) is entry (x + y) % 4.
 QByteArray twoFrameGif(const std::vector<ColorValue>& global, const std::vector<ColorValue>& local);
 
+// The same GIF, but with both frames showing the global table: the first shows entry 0 as
+// transparent, the second entry 1.
+QByteArray twoFrameGifSharingItsTable(const std::vector<ColorValue>& global);
+
 // The PNG that Qt writes for the picture, with gAMA and iTXt before the pixel data, pHYs and
 // tEXt between two IDATs' worth, and tIME after them.
 QByteArray pngWithAncillaryChunks(const QImage& picture);
