@@ -148,6 +148,12 @@ std::optional<Rules> learnedRules(const RecipeRequest& request, Console& console
 
 int writeRecipe(const Rules& rules, const RecipeRequest& request, Console& console)
 {
+    // A recipe that recolor and the window would refuse to read is no recipe.
+    const std::string text = recipeText(rules);
+    if (static_cast<qint64>(text.size()) > MaxRecipeFileBytes) {
+        console.error(QStringLiteral("The recipe of %1 rules is too large to be read as a recipe (over 1 MiB).").arg(rules.size()));
+        return NoRecipe;
+    }
     if (request.output) {
         const RecipeSave saved = saveRecipeFile(rules, *request.output);
         if (!saved) {
@@ -156,7 +162,6 @@ int writeRecipe(const Rules& rules, const RecipeRequest& request, Console& conso
         }
         return 0;
     }
-    const std::string text = recipeText(rules);
     // A full disk or a closed pipe behind standard output must not pass for a written recipe.
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
         console.error(QStringLiteral("Cannot write the recipe to standard output."));

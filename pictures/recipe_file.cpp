@@ -14,9 +14,6 @@ namespace tintora {
 
 namespace {
 
-// As on the command line: far beyond any recipe, and a stray huge file stays out of memory.
-constexpr qint64 MaxRecipeFileBytes = qint64{1} << 20;
-
 using enum RecipeFileFaultKind;
 
 RecipeFileFault fault(RecipeFileFaultKind kind, const QString& name, const QString& detail = {})

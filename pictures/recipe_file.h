@@ -13,6 +13,10 @@
 
 namespace tintora {
 
+// As on the command line: far beyond any recipe made by hand, and a stray huge file stays out
+// of memory. Nothing writes a recipe past it.
+inline constexpr qint64 MaxRecipeFileBytes = qint64{1} << 20;
+
 enum class RecipeFileFaultKind {
     NoName,          // no file name was given
     Missing,         // no such file

@@ -203,6 +203,15 @@ TEST_F(RecipeTest, WhatMakesNoRecipeIsNamedWithWhereAndExitsTwo)
     QImage faded = before;
     faded.setPixel(2, 1, qRgba(1, 1, 1, 128));
     write("faded.png", faded);
+    // 50,000 colors, each paired with another: a recipe past the 1 MiB any reader takes.
+    QByteArray many;
+    QByteArray others;
+    for (int i = 0; i < 50000; ++i) {
+        many += QByteArray::number(i, 16).rightJustified(6, '0') + '\n';
+        others += QByteArray::number(i + 1, 16).rightJustified(6, '0') + '\n';
+    }
+    write("many.hex", many);
+    write("others.hex", others);
 
     const ErrorCase cases[] = {
         {"counts differ", {"from.hex", "two.hex"},
@@ -229,6 +238,8 @@ TEST_F(RecipeTest, WhatMakesNoRecipeIsNamedWithWhereAndExitsTwo)
         {"transparency changed", {"--learn", "before.png", "faded.png"},
          "the pixel at 2,1 is more or less transparent in \"faded.png\" than in \"before.png\"; a recipe changes colors only."},
         {"not a picture", {"--learn", "from.hex", "before.png"}, "Cannot load \"from.hex\": it is not a picture file."},
+        {"too large to read", {"many.hex", "others.hex"},
+         "The recipe of 50000 rules is too large to be read as a recipe (over 1 MiB)."},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,6 +249,9 @@ TEST_F(RecipeTest, WhatMakesNoRecipeIsNamedWithWhereAndExitsTwo)
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(QFile::exists(path("never.tintora-recipe")));
     }
+    const ProcessRun printed = recipe({"many.hex", "others.hex"});
+    EXPECT_EQ(printed.exitCode, 2);
+    EXPECT_EQ(printed.out, "");
 }
 
 TEST_F(RecipeTest, AWrongCommandLineExitsTwoWithTheUsage)
