@@ -3,7 +3,9 @@
 #include "bmp/bmp.h"
 #include "pictures/file_bytes.h"
 #include "pictures/file_status.h"
+#include "pictures/gif_color_tables.h"
 #include "pictures/picture_file.h"
+#include "pictures/png_chunks.h"
 #include "pictures/qt_color.h"
 
 #include <QDir>
@@ -41,15 +43,54 @@ bool holdsPicture(QFile& file)
     return looksLikeBmp(head) || !QImageReader::imageFormat(&file).isEmpty();
 }
 
-// Our reader gives a BMP as its colors; the palette, in index order, is in the file itself.
-std::optional<Palette> bmpFilePalette(QFile& file)
+Palette paletteOfEntries(QByteArrayView entries)
+{
+    Palette colors;
+    for (qsizetype at = 0; at + 3 <= entries.size(); at += 3) {
+        colors.push_back(makeColor(static_cast<uchar>(entries[at]), static_cast<uchar>(entries[at + 1]),
+                                   static_cast<uchar>(entries[at + 2])));
+    }
+    return colors;
+}
+
+// An indexed PNG's PLTE, exactly as long as it is: Qt pads a short one to its bit depth.
+std::optional<Palette> pngFilePalette(QByteArrayView bytes)
+{
+    const auto chunks = pngChunks(bytes);
+    if (!chunks || pngHeaderOf(bytes, *chunks).colorType != 3) {
+        return std::nullopt;
+    }
+    const PngChunk* plte = findPngChunk(*chunks, "PLTE");
+    return plte ? std::optional(paletteOfEntries(bytes.sliced(plte->dataOffset(), plte->length))) : std::nullopt;
+}
+
+// A GIF's global table, or its first frame's where it has none: Qt gives a GIF as colors.
+std::optional<Palette> gifFilePalette(QByteArrayView bytes)
+{
+    const auto tables = gifColorTables(bytes);
+    if (!tables || tables->empty()) {
+        return std::nullopt;
+    }
+    const GifColorTable& first = tables->front();
+    return paletteOfEntries(bytes.sliced(first.offset, 3 * qsizetype{first.entries}));
+}
+
+// Our reader gives a BMP as its colors, Qt gives a GIF as colors and pads a short PNG palette:
+// the palette, in index order, is taken from the file itself. Nothing where it has none.
+std::optional<Palette> filePalette(QFile& file, const QByteArray& format)
 {
     const Result<FileBytes, FileBytesFault> read = readFileBytes(file.handle(), MaxPictureFileBytes);
-    if (!read) {
+    if (!read || read->view().size() > MaxPictureFileBytes) {
         return std::nullopt;
     }
     const QByteArrayView bytes = read->view();
-    const std::optional<BmpLayout> layout = bytes.size() <= MaxPictureFileBytes ? bmpLayoutOf(bytes) : std::nullopt;
+    if (format == "png") {
+        return pngFilePalette(bytes);
+    }
+    if (format == "gif") {
+        return gifFilePalette(bytes);
+    }
+    const std::optional<BmpLayout> layout = format == "bmp" ? bmpLayoutOf(bytes) : std::nullopt;
     if (!layout || layout->kind != BmpPixelKind::Palette) {
         return std::nullopt;
     }
@@ -63,12 +104,11 @@ PaletteLoad pictureFilePalette(const QString& name, QFile& file)
     if (!stored) {
         return PaletteFileFault{File, stored.fault()};
     }
-    if (stored->format == "bmp") {
-        if (std::optional<Palette> palette = bmpFilePalette(file)) {
-            return std::move(*palette);
-        }
+    if (std::optional<Palette> palette = filePalette(file, stored->format)) {
+        return std::move(*palette);
     }
-    return picturePalette(stored->picture);
+    // Qt gives a grey PNG of few bits a table of every level its depth has: it has no palette.
+    return stored->format == "png" ? visibleColors(stored->picture) : picturePalette(stored->picture);
 }
 
 PaletteLoad readPaletteText(const QString& name, QFile& file)
@@ -132,6 +172,11 @@ Palette picturePalette(const QImage& picture)
         }
         return colors;
     }
+    return visibleColors(picture);
+}
+
+Palette visibleColors(const QImage& picture)
+{
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
     std::vector<ColorValue> visible;
     visible.reserve(static_cast<std::size_t>(argb.width()) * static_cast<std::size_t>(argb.height()));

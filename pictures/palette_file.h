@@ -35,6 +35,9 @@ PaletteLoad loadPaletteFile(const QString& name);
 // visible pixels in reading order.
 Palette picturePalette(const QImage& picture);
 
+// The picture's distinct visible colors in reading order, whatever its format.
+Palette visibleColors(const QImage& picture);
+
 // "Cannot read the palette "NAME": WHY", or a picture's load fault.
 QString paletteLoadFaultText(const PaletteFileFault& fault);
 

@@ -3,6 +3,7 @@
 
 #include "pictures/qt_color.h"
 #include "pictures/recipe_file.h"
+#include "support/picture_fixtures.h"
 #include "tintora_process.h"
 
 #include <QDir>
@@ -103,6 +104,33 @@ TEST_F(RecipeTest, ReadsEveryPaletteKindByItsContentAndPairsItsEntriesInOrder)
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, InkPlumCoralToHex);
         EXPECT_EQ(run.err, "");
+    }
+}
+
+// The palette is the file's own: a GIF's table whole, hidden entries too; an indexed PNG's
+// PLTE as long as it is; and a grey PNG of few bits, which has none, gives its greys.
+TEST_F(RecipeTest, APicturesPaletteIsTheOneItsFileHolds)
+{
+    write("four.hex", "010203\n040506\n070809\n0a0b0c\n");
+    write("one.hex", "010203\n");
+    write("anim.gif", twoFrameGif({Ink, Plum, Coral, Glass}, {Coral, Ink, Plum, Glass}));
+    write("one-entry.png", indexedPng(1, {Ink}));
+    write("grey.png", greyPngWithKey(2, {3, 1, 0, 1}, 2, 0));
+    const struct {
+        QStringList arguments;
+        QByteArray recipe;
+    } cases[] = {
+        {{"anim.gif", "four.hex"},
+         "tintora-recipe 1\n26,28,44 -> 1,2,3\n93,39,93 -> 4,5,6\n177,62,83 -> 7,8,9\n255,255,255 -> 10,11,12\n"},
+        {{"one-entry.png", "one.hex"}, "tintora-recipe 1\n26,28,44 -> 1,2,3\n"},
+        {{"grey.png", "to.hex"}, "tintora-recipe 1\n255,255,255 -> 1,2,3\n85,85,85 -> 4,5,6\n0,0,0 -> 7,8,9\n"},
+    };
+    write("to.hex", ToHex);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProcessRun run = recipe(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.recipe);
     }
 }
 
