@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/learned_pixels.h"
+#include "cli/picture_colors.h"
 #include "engine/palette_pairing.h"
 #include "engine/recipe.h"
 #include "pictures/palette_file.h"
@@ -10,6 +11,7 @@
 #include "pictures/timed_read.h"
 
 #include <QDir>
+#include <QPoint>
 
 #include <cstdio>
 
@@ -128,6 +130,28 @@ std::optional<Rules> pairedRules(const RecipeRequest& request, Console& console)
     return std::move(paired).value();
 }
 
+// The first pixel where recoloring BEFORE with the rules would not give AFTER at the pictures'
+// own depth. Learned at 8 bits, a recipe cannot say a change within one 8-bit color's 16-bit
+// levels, or of an alpha too faint to show in 8 bits. Hidden colors are no pixels' colors.
+std::optional<QPoint> firstPixelNotMade(const QImage& before, const QImage& after, const Rules& rules)
+{
+    QImage made = recolorablePicture(before);
+    recolorPicture(made, rules);
+    const QImage ours = made.convertToFormat(QImage::Format_RGBA64);
+    const QImage wanted = after.convertToFormat(QImage::Format_RGBA64);
+    for (int y = 0; y < wanted.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgba64*>(ours.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgba64*>(wanted.constScanLine(y));
+        for (int x = 0; x < wanted.width(); ++x) {
+            const bool bothHidden = a[x].alpha() == 0 && b[x].alpha() == 0;
+            if (!bothHidden && a[x] != b[x]) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Rules> learnedRules(const RecipeRequest& request, Console& console)
 {
     const std::optional<QImage> before = readPicture(request.from, console);
@@ -141,6 +165,14 @@ std::optional<Rules> learnedRules(const RecipeRequest& request, Console& console
     LearnResult learned = learnRecipe(learnedPixels(*before).rows(), learnedPixels(*after).rows());
     if (!learned) {
         console.error(learnFaultText(learned.fault(), request, *before, *after));
+        return std::nullopt;
+    }
+    if (const std::optional<QPoint> place = firstPixelNotMade(*before, *after, *learned)) {
+        console.error(QStringLiteral("the pixel at %1,%2 of \"%3\" is not what a recipe can make of \"%4\": a recipe gives "
+                                     "whole 8-bit colors and keeps each alpha.")
+                          .arg(place->x())
+                          .arg(place->y())
+                          .arg(shown(request.to), shown(request.from)));
         return std::nullopt;
     }
     return std::move(learned).value();

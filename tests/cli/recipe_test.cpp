@@ -231,6 +231,22 @@ TEST_F(RecipeTest, WhatMakesNoRecipeIsNamedWithWhereAndExitsTwo)
     QImage faded = before;
     faded.setPixel(2, 1, qRgba(1, 1, 1, 128));
     write("faded.png", faded);
+    // 16 bits a channel, changed where 8 bits do not see it: a faint pixel whose color became
+    // another while the same color stayed elsewhere, an alpha one level lower, a red 28 levels up.
+    const auto deep = [&](const char* name, std::initializer_list<QRgba64> pixels) {
+        QImage picture(static_cast<int>(pixels.size()), 1, QImage::Format_RGBA64);
+        int x = 0;
+        for (const QRgba64 p : pixels) {
+            reinterpret_cast<QRgba64*>(picture.scanLine(0))[x++] = p;
+        }
+        write(name, picture, "PNG");
+    };
+    const QRgba64 sand = QRgba64::fromRgba64(50000, 40000, 30000, 65535);
+    deep("faint.png", {QRgba64::fromRgba64(50000, 40000, 30000, 100), sand});
+    deep("faint-after.png", {QRgba64::fromRgba64(2313, 2056, 1799, 100), sand});
+    deep("deep.png", {sand, QRgba64::fromRgba64(1000, 2000, 3000, 65535)});
+    deep("lower-alpha.png", {sand, QRgba64::fromRgba64(1000, 2000, 3000, 65534)});
+    deep("redder.png", {sand, QRgba64::fromRgba64(1028, 2000, 3000, 65535)});
     // 50,000 colors, each paired with another: a recipe past the 1 MiB any reader takes.
     QByteArray many;
     QByteArray others;
@@ -266,6 +282,15 @@ TEST_F(RecipeTest, WhatMakesNoRecipeIsNamedWithWhereAndExitsTwo)
         {"transparency changed", {"--learn", "before.png", "faded.png"},
          "the pixel at 2,1 is more or less transparent in \"faded.png\" than in \"before.png\"; a recipe changes colors only."},
         {"not a picture", {"--learn", "from.hex", "before.png"}, "Cannot load \"from.hex\": it is not a picture file."},
+        {"a faint pixel recolored", {"--learn", "faint.png", "faint-after.png"},
+         "the pixel at 0,0 of \"faint-after.png\" is not what a recipe can make of \"faint.png\": a recipe gives whole "
+         "8-bit colors and keeps each alpha."},
+        {"an alpha a level lower", {"--learn", "deep.png", "lower-alpha.png"},
+         "the pixel at 1,0 of \"lower-alpha.png\" is not what a recipe can make of \"deep.png\": a recipe gives whole "
+         "8-bit colors and keeps each alpha."},
+        {"a red within its 8-bit level", {"--learn", "deep.png", "redder.png"},
+         "the pixel at 1,0 of \"redder.png\" is not what a recipe can make of \"deep.png\": a recipe gives whole "
+         "8-bit colors and keeps each alpha."},
         {"too large to read", {"many.hex", "others.hex"},
          "The recipe of 50000 rules is too large to be read as a recipe (over 1 MiB)."},
     };
