@@ -63,6 +63,26 @@ struct PngLayout {
 
 enum class RowBytes { Rgb, Rgb32, Rgba };
 
+// What Qt's picture takes from the header and its chunks. libpng's errors leave by longjmp, to
+// the setjmp of the caller.
+void readInfo(png_structp png, png_infop info, PngLayout* layout)
+{
+    png_read_info(png, info);
+    layout->dotsPerMeterX = png_get_x_pixels_per_meter(png, info);
+    layout->dotsPerMeterY = png_get_y_pixels_per_meter(png, info);
+    layout->srgb = png_get_valid(png, info, PNG_INFO_sRGB) != 0;
+}
+
+// The rows' layout once every transformation is set.
+void settleRows(png_structp png, png_infop info, PngLayout* layout)
+{
+    layout->passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    layout->width = png_get_image_width(png, info);
+    layout->height = png_get_image_height(png, info);
+    layout->rowBytes = png_get_rowbytes(png, info);
+}
+
 // The header, and every row turned into 8-bit RGB: without alpha, three bytes a pixel or the
 // four of a Format_RGB32 line; or with alpha kept, so that a transparent pixel is known.
 bool readLayout(png_structp png, png_infop info, PngLayout* layout, RowBytes kind = RowBytes::Rgb)
@@ -70,10 +90,7 @@ bool readLayout(png_structp png, png_infop info, PngLayout* layout, RowBytes kin
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_read_info(png, info);
-    layout->dotsPerMeterX = png_get_x_pixels_per_meter(png, info);
-    layout->dotsPerMeterY = png_get_y_pixels_per_meter(png, info);
-    layout->srgb = png_get_valid(png, info, PNG_INFO_sRGB) != 0;
+    readInfo(png, info, layout);
     // Narrowed 16-bit alpha would make a faint pixel transparent: those rows keep 16 bits.
     layout->deep = kind == RowBytes::Rgba && png_get_bit_depth(png, info) == 16;
     png_set_expand(png);
@@ -92,11 +109,7 @@ bool readLayout(png_structp png, png_infop info, PngLayout* layout, RowBytes kin
         png_set_bgr(png);
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     }
-    layout->passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    layout->width = png_get_image_width(png, info);
-    layout->height = png_get_image_height(png, info);
-    layout->rowBytes = png_get_rowbytes(png, info);
+    settleRows(png, info, layout);
     return true;
 }
 
@@ -191,19 +204,12 @@ bool readDeepLayout(png_structp png, png_infop info, PngLayout* layout)
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_read_info(png, info);
-    layout->dotsPerMeterX = png_get_x_pixels_per_meter(png, info);
-    layout->dotsPerMeterY = png_get_y_pixels_per_meter(png, info);
-    layout->srgb = png_get_valid(png, info, PNG_INFO_sRGB) != 0;
+    readInfo(png, info, layout);
     png_set_tRNS_to_alpha(png);
     if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
         png_set_swap(png);
     }
-    layout->passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    layout->width = png_get_image_width(png, info);
-    layout->height = png_get_image_height(png, info);
-    layout->rowBytes = png_get_rowbytes(png, info);
+    settleRows(png, info, layout);
     return png_get_channels(png, info) == 4 && png_get_bit_depth(png, info) == 16;
 }
 
