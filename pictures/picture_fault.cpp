@@ -33,7 +33,7 @@ QString reasonText(const PictureFault& fault)
     case PictureFaultKind::UnsupportedBmp:
         return QStringLiteral("it is a kind of BMP file that cannot be read: unsupported %1.").arg(fault.detail);
     case PictureFaultKind::NotExact:
-        return QStringLiteral("it is %1, whose colors cannot be read exactly.").arg(fault.detail);
+        return QStringLiteral("it is %1: its colors cannot be read exactly.").arg(fault.detail);
     case PictureFaultKind::TooSlow:
         return QStringLiteral("it takes too long to read (given up after %1 seconds).").arg(fault.detail);
     case PictureFaultKind::TileOutside: return QStringLiteral("it has no tile %1.").arg(fault.detail);

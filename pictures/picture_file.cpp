@@ -186,6 +186,33 @@ Check fitsQtsLimit(const QString& name, QImageReader& reader)
     return {};
 }
 
+// Where Qt's reader gave the picture with colors other than those stored: multiplied by alpha
+// where some pixels are half transparent (a TIFF of unassociated alpha, an icon), or with an
+// alpha in a picture said to have none (a grey TIFF with alpha).
+std::optional<QString> inexactDecode(const QImage& image, const QByteArray& format)
+{
+    const bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
+    if (!premultiplied && image.format() != QImage::Format_RGB32) {
+        return std::nullopt;
+    }
+    const QImage argb = premultiplied ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied) : image;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (premultiplied && alpha > 0 && alpha < 255) {
+                return QStringLiteral("a picture (%1) whose half-transparent colors Qt's reader gives multiplied by their alpha")
+                    .arg(QString::fromLatin1(format.toUpper()));
+            }
+            if (!premultiplied && alpha != 255) {
+                return QStringLiteral("a picture (%1) whose alpha Qt's reader gives in a picture said to have none")
+                    .arg(QString::fromLatin1(format.toUpper()));
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& format, QSize corner)
 {
     if ((format == "jpeg" || format == "jpg") && jpegScanCount(bytes, MostJpegScans + 1) > MostJpegScans) {
@@ -234,6 +261,9 @@ StoredLoad readAs(const QString& name, QByteArray bytes, const QByteArray& forma
     }
     if (image.isNull()) {
         return fault(PictureFaultKind::Damaged, name, reader.errorString());
+    }
+    if (const std::optional<QString> why = inexactDecode(image, format)) {
+        return fault(PictureFaultKind::NotExact, name, *why);
     }
     return StoredPicture{image, format};
 }

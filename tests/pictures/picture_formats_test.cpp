@@ -112,8 +112,28 @@ TEST(PictureFormats, ATgaOfFifteenOrSixteenBitsIsRefusedAsNotExact)
         const PictureLoad loaded = loadPictureFile(name);
         ASSERT_FALSE(loaded.ok());
         EXPECT_EQ(loadFaultText(loaded.fault()),
-                  QStringLiteral("Cannot load \"%1\": it is a TGA of 15 or 16 bits a color, whose colors cannot be read exactly.").arg(name));
+                  QStringLiteral("Cannot load \"%1\": it is a TGA of 15 or 16 bits a color: its colors cannot be read exactly.").arg(name));
     }
+}
+
+// Qt's icon reader multiplies each color by its alpha, so a half-transparent pixel's stored
+// color is lost: such an icon is refused. One whose pixels are all opaque or all hidden reads.
+TEST(PictureFormats, AnIconOfHalfTransparentPixelsIsRefusedAsNotExact)
+{
+    test::TemporaryCurrentDir dir;
+    QImage icon = blocks().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_TRUE(icon.save(QStringLiteral("opaque.ico"), "ico"));
+    icon.setPixel(3, 4, qRgba(200, 100, 50, 3));
+    ASSERT_TRUE(icon.save(QStringLiteral("faint.ico"), "ico"));
+
+    const PictureLoad opaque = loadPictureFile(QStringLiteral("opaque.ico"));
+    ASSERT_TRUE(opaque.ok()) << loadFaultText(opaque.fault()).toStdString();
+    EXPECT_EQ(*opaque, blocks());
+    const PictureLoad faint = loadPictureFile(QStringLiteral("faint.ico"));
+    ASSERT_FALSE(faint.ok());
+    EXPECT_EQ(loadFaultText(faint.fault()).toStdString(),
+              "Cannot load \"faint.ico\": it is a picture (ICO) whose half-transparent colors Qt's reader gives "
+              "multiplied by their alpha: its colors cannot be read exactly.");
 }
 
 TEST(PictureFormats, ASuffixThatNamesNoFormatOfTheContentIsOnlyAHint)

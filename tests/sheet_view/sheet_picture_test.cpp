@@ -62,6 +62,10 @@ TEST_F(SheetPictureTest, EveryFormatGivesThePixelsAWholeLoadGives)
         const QString name = path(QStringLiteral("sheet.") + QLatin1String(format));
         if (format == QByteArray("bmp")) {
             test::writeBytes(name, encodeBmp24(picture));
+        } else if (format == QByteArray("tiff")) {
+            // Qt's TIFF reader gives half-transparent colors multiplied by their alpha, and such
+            // a picture is refused as not exact: an opaque one.
+            ASSERT_TRUE(picture.convertToFormat(QImage::Format_RGB32).save(name, format));
         } else {
             ASSERT_TRUE(picture.save(name, format));
         }
