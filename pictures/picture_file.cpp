@@ -192,7 +192,9 @@ Check fitsQtsLimit(const QString& name, QImageReader& reader)
 std::optional<QString> inexactDecode(const QImage& image, const QByteArray& format)
 {
     const bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
-    if (!premultiplied && image.format() != QImage::Format_RGB32) {
+    // Only Qt's TIFF reader is known to leave an alpha in a picture without one; the others
+    // are spared a pass over every pixel.
+    if (!premultiplied && !(format == "tiff" && image.format() == QImage::Format_RGB32)) {
         return std::nullopt;
     }
     const QImage argb = premultiplied ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied) : image;
