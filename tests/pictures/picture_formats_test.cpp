@@ -136,6 +136,52 @@ TEST(PictureFormats, AnIconOfHalfTransparentPixelsIsRefusedAsNotExact)
               "multiplied by their alpha: its colors cannot be read exactly.");
 }
 
+// A grey TIFF of 4 x 1 pixels with unassociated alpha (grey 200 at alpha 3, 100 hidden, 50
+// opaque, 10 at half), chunky and uncompressed, as any tool writes one.
+QByteArray greyAlphaTiff()
+{
+    QByteArray file("II*\0", 4);
+    const auto put16 = [&](int v) { file += static_cast<char>(v & 0xff); file += static_cast<char>(v >> 8); };
+    const auto put32 = [&](quint32 v) { put16(static_cast<int>(v & 0xffff)); put16(static_cast<int>(v >> 16)); };
+    put32(8);
+    const struct {
+        int tag;
+        int type;  // 3 SHORT, 4 LONG
+        int count;
+        quint32 value;  // inline: two SHORTs as low and high half
+    } tags[] = {{256, 4, 1, 4}, {257, 4, 1, 1}, {258, 3, 2, 8 | (8u << 16)}, {259, 3, 1, 1}, {262, 3, 1, 1},
+                {273, 4, 1, 8 + 2 + 10 * 12 + 4}, {277, 3, 1, 2}, {278, 4, 1, 1}, {279, 4, 1, 8}, {338, 3, 1, 2}};
+    put16(10);
+    for (const auto& t : tags) {
+        put16(t.tag);
+        put16(t.type);
+        put32(static_cast<quint32>(t.count));
+        put32(t.value);
+    }
+    put32(0);
+    file += QByteArray::fromHex("c803" "6400" "32ff" "0a80");
+    return file;
+}
+
+// Qt's TIFF reader gives it as a picture without alpha that still holds the alpha: the census
+// would hide a pixel that recolor writes visible. It is refused.
+TEST(PictureFormats, AGreyTiffWithAlphaIsRefusedAsNotExact)
+{
+    if (!QImageReader::supportedImageFormats().contains("tiff")) {
+        GTEST_SKIP() << "Qt reads no TIFF here";
+    }
+    test::TemporaryCurrentDir dir;
+    QFile out(QStringLiteral("grey.tif"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(greyAlphaTiff());
+    out.close();
+    const PictureLoad loaded = loadPictureFile(QStringLiteral("grey.tif"));
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loadFaultText(loaded.fault()).toStdString(),
+              "Cannot load \"grey.tif\": it is a picture (TIFF) whose alpha Qt's reader gives in a picture said to have "
+              "none: its colors cannot be read exactly.");
+}
+
 TEST(PictureFormats, ASuffixThatNamesNoFormatOfTheContentIsOnlyAHint)
 {
     test::TemporaryCurrentDir dir;
