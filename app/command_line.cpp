@@ -260,4 +260,18 @@ QString versionText()
     return QStringLiteral("tintora " TINTORA_VERSION);
 }
 
+QString notTextText(const QString& argument)
+{
+    QString shown = argument;
+    // Its bytes are unchecked: none of them may move the terminal's cursor or colors.
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control) {
+            c = QLatin1Char('?');
+        }
+    }
+    return QStringLiteral("tintora: \"%1\" is not UTF-8 text, and a file cannot be found by a name that is not; "
+                          "rename it.")
+        .arg(shown);
+}
+
 }  // namespace tintora

@@ -37,4 +37,7 @@ QString usageText();
 // "tintora 0.1.0"
 QString versionText();
 
+// What is said of an argument whose bytes are not UTF-8, as Qt has read it.
+QString notTextText(const QString& argument);
+
 }  // namespace tintora

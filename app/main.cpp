@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcessEnvironment>
 
 #include <cstdio>
@@ -50,6 +51,12 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
+        // Qt keeps a name as text: bytes that are not UTF-8 would come back as other bytes,
+        // which may name another file, and that one would be read or replaced.
+        if (QFile::encodeName(arguments.back()) != QByteArrayView(argv[i])) {
+            print(stderr, tintora::notTextText(arguments.back()) + QLatin1Char('\n'));
+            return 2;
+        }
     }
     const tintora::Invocation invocation = tintora::parseCommandLine(arguments);
     return std::visit(

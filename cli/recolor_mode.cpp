@@ -676,6 +676,8 @@ int RecolorRun::finish()
 
 int runRecolor(const RecolorRequest& request)
 {
+    // From the first moment: an interrupt while the recipe is read still ends in the same words.
+    catchInterrupts();
     Console console;
     // The window's reader: the same bounds, the same refusal of a recipe with any fault.
     RecipeLoad recipe = loadRecipeFile(request.recipe);
@@ -695,7 +697,6 @@ int runRecolor(const RecolorRequest& request)
         console.error(QStringLiteral("cannot start a worker thread (%1)").arg(QString::fromStdString(workerPool().shortfall())));
         return 1;
     }
-    catchInterrupts();
     // Kept until the end: a read given up may still be running inside it.
     RecolorRun run(request, std::move(recipe).value(), console);
     return endProcess(run.run());

@@ -3,6 +3,8 @@
 #include "app/command_line.h"
 #include "tintora_process.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -139,6 +141,33 @@ TEST(TintoraProcess, PrintsHelpVersionAndUsageErrors)
         }
     }
     EXPECT_EQ(test::runTintora(words("--help"), dir.path()).out, usageText());
+}
+
+// "caf\xe9.bmp" is no UTF-8: Qt would give back "caf\xef\xbf\xbd.bmp", which names the other
+// file here. Nothing is read or replaced, whatever the mode.
+TEST(TintoraProcess, RefusesANameThatIsNotUtf8)
+{
+    const QTemporaryDir dir;
+    const QByteArray other = QByteArray("caf") + QByteArray::fromHex("efbfbd") + ".bmp";
+    test::writeText(dir.filePath(QFile::decodeName(other)), "BM keep me");
+    test::writeText(dir.filePath("r.txt"), "tintora-recipe 1\n1,2,3 -> 4,5,6\n");
+    for (const char* mode : {"recolor r.txt", "census", ""}) {
+        SCOPED_TRACE(mode);
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        shell.setProcessEnvironment(test::displaylessEnvironment());
+        const QString line = QStringLiteral("exec \"$0\" %1 \"$(printf 'caf\\351.bmp')\" %2")
+                                 .arg(QLatin1String(mode), QLatin1String(*mode == 'r' ? "--in-place" : ""));
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line, QStringLiteral(TINTORA_BINARY)});
+        ASSERT_TRUE(shell.waitForFinished(30000));
+        EXPECT_EQ(shell.exitCode(), 2);
+        EXPECT_EQ(QString::fromUtf8(shell.readAllStandardError()),
+                  QStringLiteral("tintora: \"caf\uFFFD.bmp\" is not UTF-8 text, and a file cannot be found by a name that "
+                                 "is not; rename it.\n"));
+        QFile kept(dir.filePath(QFile::decodeName(other)));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "BM keep me");
+    }
 }
 
 }  // namespace
