@@ -12,7 +12,6 @@
 #include "pictures/atomic_write.h"
 #include "pictures/file_status.h"
 #include "pictures/folder_names.h"
-#include "pictures/gif_color_tables.h"
 #include "pictures/sheet_bounds.h"
 #include "pictures/picture_file.h"
 #include "pictures/picture_read_back.h"
@@ -47,28 +46,6 @@ constexpr std::int64_t PaletteCountedPixels = std::int64_t{2048} * 2048;
 // From this many files written into one folder, reading its names once costs less than asking
 // for each name.
 constexpr int ListedFolderFiles = 16;
-
-// A GIF entry that some frames take for transparent is recolored for the frames that show it,
-// so a pixel that the first frame hides may hide another color once written: the colors the
-// written file hides are taken, and every pixel shown is still held to the rules.
-QImage withHiddenColorsOf(QImage expected, const QByteArray& written)
-{
-    const QImage shown = pictureInBytes(written).convertToFormat(QImage::Format_ARGB32);
-    expected = expected.convertToFormat(QImage::Format_ARGB32);
-    if (shown.size() != expected.size()) {
-        return expected;
-    }
-    for (int y = 0; y < expected.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(expected.scanLine(y));
-        const auto* shownLine = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
-        for (int x = 0; x < expected.width(); ++x) {
-            if (qAlpha(line[x]) == 0 && qAlpha(shownLine[x]) == 0) {
-                line[x] = shownLine[x];
-            }
-        }
-    }
-    return expected;
-}
 
 QString colorText(ColorValue color)
 {
@@ -339,8 +316,8 @@ void RecolorRun::recolorPalette(int id, const FileBytes& raw, const PatchedFile&
         if (decoded) {
             expected = recolorablePicture(decoded->picture);
             m_changedOf[id] = recolorPicture(expected, m_rules);
-            if (m_request.verify && looksLikeGif(raw.view())) {
-                expected = withHiddenColorsOf(std::move(expected), patched.bytes);
+            if (m_request.verify) {
+                expected = withHiddenColorsOf(std::move(expected), raw.view(), patched.bytes);
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "pictures/picture_read_back.h"
 
 #include "bmp/bmp.h"
+#include "pictures/gif_color_tables.h"
 #include "pictures/png_top_left.h"
 
 #include <QBuffer>
@@ -48,6 +49,28 @@ QImage pictureInBytes(QByteArrayView bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     return reader.read();
+}
+
+QImage withHiddenColorsOf(QImage expected, QByteArrayView original, QByteArrayView written)
+{
+    if (!looksLikeGif(original)) {
+        return expected;
+    }
+    const QImage shown = pictureInBytes(written).convertToFormat(QImage::Format_ARGB32);
+    expected = expected.convertToFormat(QImage::Format_ARGB32);
+    if (shown.size() != expected.size()) {
+        return expected;
+    }
+    for (int y = 0; y < expected.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(expected.scanLine(y));
+        const auto* shownLine = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        for (int x = 0; x < expected.width(); ++x) {
+            if (qAlpha(line[x]) == 0 && qAlpha(shownLine[x]) == 0) {
+                line[x] = shownLine[x];
+            }
+        }
+    }
+    return expected;
 }
 
 bool samePixels(const QImage& shown, const QImage& expected)

@@ -19,6 +19,12 @@ Result<QByteArray, PictureFault> readBack(int fd, qint64 size, const QString& na
 // bytes give none.
 QImage pictureInBytes(QByteArrayView bytes);
 
+// A GIF entry that some frames take for transparent is recolored for the frames that show it,
+// so a pixel that the first frame hides may hide another color once written. For a GIF, the
+// expected picture with the colors that the written bytes hide where they hide them; every
+// pixel shown is still held to it. Any other picture as it is.
+QImage withHiddenColorsOf(QImage expected, QByteArrayView original, QByteArrayView written);
+
 // True when the two show the same pixels: the same size, every pixel's alpha and, at the depth
 // of the deeper of the two, its red, green and blue.
 bool samePixels(const QImage& shown, const QImage& expected);

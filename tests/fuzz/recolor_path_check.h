@@ -36,6 +36,7 @@ inline QString followRecolorPath(const QString& input,
     if (const std::optional<PatchedFile> patched = palettePatched(raw->view(), rules); patched && stored) {
         QImage expected = recolorablePicture(stored->picture);
         recolorPicture(expected, rules);
+        expected = withHiddenColorsOf(std::move(expected), raw->view(), patched->bytes);
         if (!samePixels(pictureInBytes(patched->bytes), expected)) {
             return QStringLiteral("the patched palette shows other pixels than the recolored picture");
         }
