@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace tintora {
@@ -62,14 +63,17 @@ void SheetCanvas::setZoom(int zoom, QPoint anchor)
     if (zoom == m_zoom) {
         return;
     }
-    // The picture point under the anchor, in fractions of a pixel, stays under it.
+    // The picture point under the anchor, in fractions of a pixel, stays under it; rounded
+    // down, it stays within the same pixel, where rounding to the nearest would pass half of
+    // them to their neighbour.
     const QPointF picturePoint = QPointF(anchor - pictureOrigin()) / m_zoom;
     m_zoom = zoom;
     updateScrollBars();
     const QPointF scroll = picturePoint * m_zoom - QPointF(anchor);
-    horizontalScrollBar()->setValue(qRound(scroll.x()));
-    verticalScrollBar()->setValue(qRound(scroll.y()));
+    horizontalScrollBar()->setValue(static_cast<int>(std::floor(scroll.x())));
+    verticalScrollBar()->setValue(static_cast<int>(std::floor(scroll.y())));
     viewport()->update();
+    followPointer();
     emit zoomChanged(m_zoom);
 }
 
@@ -241,6 +245,14 @@ void SheetCanvas::updateScrollBars()
 void SheetCanvas::scrollContentsBy(int, int)
 {
     viewport()->update();
+    followPointer();
+}
+
+void SheetCanvas::followPointer()
+{
+    if (m_pointer) {
+        setHovered(tileAt(*m_pointer));
+    }
 }
 
 void SheetCanvas::setHovered(std::optional<TilePlace> tile)
@@ -254,12 +266,18 @@ void SheetCanvas::setHovered(std::optional<TilePlace> tile)
 
 void SheetCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    setHovered(tileAt(event->position().toPoint()));
+    m_pointer = event->position().toPoint();
+    setHovered(tileAt(*m_pointer));
 }
 
-void SheetCanvas::leaveEvent(QEvent*)
+// Off the viewport (onto a scroll bar too), the pointer is over no tile.
+bool SheetCanvas::viewportEvent(QEvent* event)
 {
-    setHovered(std::nullopt);
+    if (event->type() == QEvent::Leave) {
+        m_pointer.reset();
+        setHovered(std::nullopt);
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void SheetCanvas::mousePressEvent(QMouseEvent* event)

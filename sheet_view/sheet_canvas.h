@@ -30,6 +30,8 @@ public:
     void setZoom(int zoom) { setZoom(zoom, viewport()->rect().center()); }
     // One step up or down SheetZooms, kept within them.
     void zoomBy(int steps, QPoint anchor);
+    // Where the keyboard zooms about: the pointer while it is over the picture, else the middle.
+    QPoint zoomAnchor() const { return m_pointer.value_or(viewport()->rect().center()); }
 
     // The rules shown applied, and whether they are; a line round each pixel they change.
     void setRules(std::vector<ConversionRule> rules);
@@ -58,7 +60,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -70,6 +72,8 @@ private:
     void shadeGrid(QImage& frame, QRect source) const;
     void updateScrollBars();
     void setHovered(std::optional<TilePlace> tile);
+    // The tile under the pointer anew, once the picture moved beneath it.
+    void followPointer();
 
     std::shared_ptr<const SheetRead> m_sheet;
     int m_zoom = 1;
@@ -77,6 +81,7 @@ private:
     bool m_preview = false;
     bool m_outlineChanged = false;
     std::optional<TilePlace> m_hovered;
+    std::optional<QPoint> m_pointer;  // in the viewport, while the pointer is over it
     std::optional<TilePlace> m_loaded;
     QImage m_frame;  // what the last paint drew of the picture, its memory used again
 };

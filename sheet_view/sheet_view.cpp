@@ -108,8 +108,8 @@ void SheetView::createShortcuts()
         connect(action, &QAction::triggered, this, handler);
     };
     shortcut({QKeySequence(Qt::Key_Space)}, [this] { togglePreview(); });
-    shortcut({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [this] { m_canvas->zoomBy(1, m_canvas->viewport()->rect().center()); });
-    shortcut({QKeySequence::ZoomOut}, [this] { m_canvas->zoomBy(-1, m_canvas->viewport()->rect().center()); });
+    shortcut({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [this] { m_canvas->zoomBy(1, m_canvas->zoomAnchor()); });
+    shortcut({QKeySequence::ZoomOut}, [this] { m_canvas->zoomBy(-1, m_canvas->zoomAnchor()); });
 }
 
 bool SheetView::openPicture(const QString& name)

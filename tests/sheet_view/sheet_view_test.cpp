@@ -226,6 +226,56 @@ TEST_F(SheetViewTest, CtrlWheelAndCtrlPlusMinusZoomByWholeStepsKeepingThePixelUn
     EXPECT_EQ(mismatchesInSight(m_sheet), 0);
 }
 
+// Scrolled or zoomed under a pointer that does not move, the view names and outlines the tile
+// now under it, the one a click loads; the keyboard zooms about the pointer too, and a zoom
+// out keeps the very pixel under it, from either half of it, where the picture leaves room.
+TEST_F(SheetViewTest, TheTileUnderThePointerFollowsTheScrollAndTheZoom)
+{
+    ASSERT_TRUE(m_window->loadTileNamed(QStringLiteral("sheet.png")));
+    open(m_window->mnuChooseTile());
+    const auto pixelUnder = [&](QPoint at) {
+        const QPoint offset = at - canvas()->pictureOrigin();
+        return QPoint(offset.x() / canvas()->zoom(), offset.y() / canvas()->zoom());
+    };
+    const auto named = [](std::optional<TilePlace> tile) {
+        return tile ? QStringLiteral("column %1, row %2").arg(tile->column).arg(tile->row) : QString();
+    };
+    canvas()->setZoom(2);
+    canvas()->verticalScrollBar()->setValue(0);
+    const QPoint at(150, 120);
+    hover(at);
+    const std::optional<TilePlace> before = canvas()->hoveredTile();
+    ASSERT_TRUE(before);
+    canvas()->verticalScrollBar()->setValue(canvas()->verticalScrollBar()->value() + 128);
+    EXPECT_NE(canvas()->hoveredTile(), before);
+    EXPECT_EQ(canvas()->hoveredTile(), canvas()->tileAt(at));
+    EXPECT_EQ(view()->lblTile()->text(), named(canvas()->tileAt(at)));
+
+    const QPoint pixel = pixelUnder(at);
+    pressKey(*view(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(canvas()->zoom(), 4);
+    EXPECT_EQ(pixelUnder(at), pixel);
+    EXPECT_EQ(canvas()->hoveredTile(), canvas()->tileAt(at));
+
+    canvas()->setZoom(8);
+    const QPoint far(223, 159);  // the last pixel of its tile both ways
+    canvas()->horizontalScrollBar()->setValue(far.x() * 8 - 101);
+    canvas()->verticalScrollBar()->setValue(far.y() * 8 - 83);
+    for (const QPoint within : {QPoint(7, 7), QPoint(0, 0), QPoint(4, 3)}) {
+        SCOPED_TRACE(within.x());
+        canvas()->setZoom(8, viewportPointOf(far));
+        const QPoint on = viewportPointOf(far) + within;
+        hover(on);
+        // At 400% the picture is still wider and taller than the view, so it can be kept.
+        ctrlWheel(-120, on);
+        ASSERT_EQ(canvas()->zoom(), 4);
+        EXPECT_EQ(pixelUnder(on), far);
+        EXPECT_EQ(canvas()->hoveredTile(), (TilePlace{far.x() / 32, far.y() / 32}));
+        ctrlWheel(-120, on);
+        EXPECT_EQ(canvas()->hoveredTile(), canvas()->tileAt(on));
+    }
+}
+
 TEST_F(SheetViewTest, ThePreviewIsRecolorsOutputAndSpaceOrTheButtonTogglesIt)
 {
     ASSERT_TRUE(m_window->loadTileNamed(QStringLiteral("sheet.png")));
