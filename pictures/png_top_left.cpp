@@ -61,7 +61,7 @@ struct PngLayout {
     bool deep = false;
 };
 
-enum class RowBytes { Rgb, Rgb32, Rgba };
+enum class RowBytes { Argb32, Rgba };
 
 // What Qt's picture takes from the header and its chunks. libpng's errors leave by longjmp, to
 // the setjmp of the caller.
@@ -83,9 +83,9 @@ void settleRows(png_structp png, png_infop info, PngLayout* layout)
     layout->rowBytes = png_get_rowbytes(png, info);
 }
 
-// The header, and every row turned into 8-bit RGB: without alpha, three bytes a pixel or the
-// four of a Format_RGB32 line; or with alpha kept, so that a transparent pixel is known.
-bool readLayout(png_structp png, png_infop info, PngLayout* layout, RowBytes kind = RowBytes::Rgb)
+// The header, and every row turned into 8-bit RGB with its alpha, so that a transparent pixel is
+// known: as R, G, B, A or as a Format_ARGB32 line.
+bool readLayout(png_structp png, png_infop info, PngLayout* layout, RowBytes kind)
 {
     if (setjmp(png_jmpbuf(png))) {
         return false;
@@ -99,15 +99,10 @@ bool readLayout(png_structp png, png_infop info, PngLayout* layout, RowBytes kin
         png_set_scale_16(png);
     }
     png_set_gray_to_rgb(png);
-    if (kind == RowBytes::Rgba) {
-        png_set_add_alpha(png, layout->deep ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
-    } else {
-        png_set_strip_alpha(png);
-    }
-    if (kind == RowBytes::Rgb32) {
-        // A little-endian 0xffRRGGBB is the bytes B, G, R, 0xff.
+    png_set_add_alpha(png, layout->deep ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
+    if (kind == RowBytes::Argb32) {
+        // A little-endian 0xAARRGGBB is the bytes B, G, R, A.
         png_set_bgr(png);
-        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     }
     settleRows(png, info, layout);
     return true;
@@ -287,7 +282,7 @@ Result<void, PngFault> readPngRows(QByteArrayView bytes, const PngRowSink& sink)
         return PngFault{PngFaultKind::OutOfMemory, {}};
     }
     PngLayout layout;
-    if (!readLayout(reader.png(), reader.info(), &layout, RowBytes::Rgb32)) {
+    if (!readLayout(reader.png(), reader.info(), &layout, RowBytes::Argb32)) {
         return damagedPng(QString::fromUtf8(read.error));
     }
     const QSize size(int(std::min<png_uint_32>(layout.width, INT_MAX)), int(std::min<png_uint_32>(layout.height, INT_MAX)));

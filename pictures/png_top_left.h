@@ -48,7 +48,7 @@ std::optional<QImage> readPlainPng(QByteArrayView bytes);
 std::optional<Result<QImage, PngFault>> readKeyedDeepPng(QByteArrayView bytes);
 
 // Where readPngRows puts a picture. `allocate` gets the picture's size and gives the first row
-// of Format_RGB32 lines, `stride` bytes apart, or nullptr to refuse that size; `rowsDone` hears
+// of Format_ARGB32 lines, `stride` bytes apart, or nullptr to refuse that size; `rowsDone` hears
 // how many rows from the top are final, and stops the decode by answering false.
 struct PngRowSink {
     std::function<unsigned char*(QSize size, qsizetype* stride)> allocate;

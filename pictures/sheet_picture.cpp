@@ -64,18 +64,33 @@ private:
     int m_saved;
 };
 
-// The stored colors made opaque without a second copy of a big picture where Qt's format allows.
-QImage opaqueInPlace(QImage picture)
+// Rows [first, end) of a Format_ARGB32 picture made opaque in place, each pixel of alpha 0
+// marked hidden first.
+void makeRowsOpaque(uchar* bits, qsizetype stride, int width, int first, int end, HiddenPixels& hidden)
 {
-    if (picture.format() != QImage::Format_ARGB32) {
-        return opaqueRgb32(picture);
-    }
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
+    for (int y = first; y < end; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        for (int x = 0; x < width; ++x) {
+            if (qAlpha(line[x]) == 0) {
+                hidden.hide(x, y);
+            }
             line[x] |= 0xFF000000u;
         }
     }
+}
+
+// The stored colors made opaque without a second copy of a big picture where Qt's format
+// allows, the pixels of alpha 0 marked hidden.
+QImage opaqueInPlace(QImage picture, HiddenPixels& hidden)
+{
+    if (!picture.hasAlphaChannel()) {
+        return opaqueRgb32(picture);
+    }
+    if (picture.format() != QImage::Format_ARGB32) {
+        picture = picture.convertToFormat(QImage::Format_ARGB32);
+    }
+    hidden = HiddenPixels(picture.size());
+    makeRowsOpaque(picture.bits(), picture.bytesPerLine(), picture.width(), 0, picture.height(), hidden);
     picture.reinterpretAsFormat(QImage::Format_RGB32);
     return picture;
 }
@@ -105,6 +120,7 @@ SheetRead::Start SheetRead::start(const QString& name)
     if (sheet->m_picture.isNull()) {
         return tooLarge(name, *size);
     }
+    sheet->m_hidden = HiddenPixels(*size);
     sheet->m_bits = sheet->m_picture.bits();
     if (workerPool().threads() == 0) {
         sheet->decodePngRows();
@@ -129,7 +145,7 @@ SheetRead::Start SheetRead::decodeAtOnce(std::shared_ptr<SheetRead> sheet)
     if (qint64{size.width()} * size.height() > MaxSheetPixels) {
         return tooLarge(sheet->m_name, size);
     }
-    sheet->m_picture = opaqueInPlace(std::move(decoded->picture));
+    sheet->m_picture = opaqueInPlace(std::move(decoded->picture), sheet->m_hidden);
     sheet->m_bits = sheet->m_picture.bits();
     sheet->m_rows.store(sheet->m_picture.height(), std::memory_order_release);
     sheet->finish(std::nullopt);
@@ -143,7 +159,10 @@ void SheetRead::decodePngRows()
             *stride = m_picture.bytesPerLine();
             return size == m_picture.size() ? m_bits : nullptr;
         },
+        // The rows come with their alpha; once final, they are made opaque as any sheet is.
         .rowsDone = [this](int rows) {
+            makeRowsOpaque(m_bits, m_picture.bytesPerLine(), m_picture.width(), m_rows.load(std::memory_order_relaxed), rows,
+                           m_hidden);
             m_rows.store(rows, std::memory_order_release);
             m_changed.notify_all();
             return !m_stop.load();

@@ -4,6 +4,7 @@
 
 #include "engine/result.h"
 #include "pictures/file_bytes.h"
+#include "pictures/hidden_pixels.h"
 #include "pictures/picture_fault.h"
 
 #include <QByteArray>
@@ -43,6 +44,8 @@ public:
     // Format_RGB32, each pixel's stored color made opaque as a tile load makes it. Only the rows
     // above rowsReady() hold the picture yet; the picture is never copied, so read it in place.
     const QImage& picture() const { return m_picture; }
+    // The pixels whose alpha was 0, which no rule changes: as far as rowsReady().
+    const HiddenPixels& hidden() const { return m_hidden; }
     int rowsReady() const { return m_rows.load(std::memory_order_acquire); }
     // True once `rows` rows are ready or the read is over; false when `limit` passed first.
     bool waitForRows(int rows, std::chrono::milliseconds limit) const;
@@ -59,6 +62,7 @@ private:
     QString m_name;
     FileBytes m_bytes;  // the file, until the picture is decoded
     QImage m_picture;
+    HiddenPixels m_hidden;
     uchar* m_bits = nullptr;  // taken once, so that no later access can detach the picture
     std::atomic<int> m_rows{0};
     std::atomic<bool> m_stop{false};

@@ -153,7 +153,7 @@ void SheetCanvas::renderInSight(QRect source, QImage& image) const
                                                             : std::span<const ConversionRule>();
     renderSheetPart(m_sheet->picture(),
                     {.source = source, .zoom = m_zoom, .rowsReady = m_sheet->rowsReady(), .rules = rules,
-                     .outlineChanged = m_outlineChanged},
+                     .outlineChanged = m_outlineChanged, .hidden = &m_sheet->hidden()},
                     image);
 }
 

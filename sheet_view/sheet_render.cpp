@@ -104,6 +104,30 @@ void outlineChanged(QImage& image, const std::vector<ColorValue>& before, const 
     }
 }
 
+// Hidden pixels keep their color whatever the rules: recolor never changes them.
+void keepHidden(std::vector<ColorValue>& after, const std::vector<ColorValue>& before, const SheetPart& part)
+{
+    const QRect& source = part.source;
+    const int lastRow = std::min(source.bottom(), part.rowsReady - 1);
+    for (int y = source.top(); y <= lastRow; ++y) {
+        const std::uint64_t* bits = part.hidden->row(y);
+        if (bits == nullptr) {
+            return;
+        }
+        const std::size_t row = static_cast<std::size_t>(y - source.top()) * source.width();
+        for (int x = source.left(); x <= source.right(); ++x) {
+            const std::uint64_t word = bits[x / 64];
+            if (word == 0) {
+                x |= 63;  // the rest of this word's pixels are shown
+                continue;
+            }
+            if ((word >> (x % 64)) & 1) {
+                after[row + (x - source.left())] = before[row + (x - source.left())];
+            }
+        }
+    }
+}
+
 }  // namespace
 
 QImage renderSheetPart(const QImage& picture, const SheetPart& part)
@@ -122,7 +146,7 @@ void renderSheetPart(const QImage& picture, const SheetPart& part, QImage& image
     if (source.isEmpty() || image.isNull()) {
         return;
     }
-    const SheetPart clipped{source, part.zoom, part.rowsReady, part.rules, part.outlineChanged};
+    const SheetPart clipped{source, part.zoom, part.rowsReady, part.rules, part.outlineChanged, part.hidden};
     if (part.rules.empty() && part.zoom == 1) {
         copyRows(image, picture, clipped);
         return;
@@ -137,6 +161,9 @@ void renderSheetPart(const QImage& picture, const SheetPart& part, QImage& image
     }
     after = before;
     convertColors(after, part.rules);
+    if (part.hidden != nullptr) {
+        keepHidden(after, before, clipped);
+    }
     scaleInto(image, after, source.width(), part.zoom);
     if (part.outlineChanged) {
         outlineChanged(image, before, after, source.width(), part.zoom);

@@ -3,6 +3,7 @@
 // a whole zoom factor, with every changed pixel outlined on request.
 
 #include "engine/conversion.h"
+#include "pictures/hidden_pixels.h"
 
 #include <QImage>
 #include <QRect>
@@ -17,6 +18,7 @@ struct SheetPart {
     int rowsReady = 0;  // rows from the top that hold pixels yet; the others show GreyBackground
     std::span<const ConversionRule> rules;  // applied as convertColors applies them; none for the picture as it is
     bool outlineChanged = false;  // a line around every pixel whose color the rules change
+    const HiddenPixels* hidden = nullptr;  // pixels that show no color, which no rule changes
 };
 
 // The part as a Format_RGB32 image of source.size() x zoom. Reads only the source rows of the

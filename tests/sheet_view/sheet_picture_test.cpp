@@ -76,6 +76,38 @@ TEST_F(SheetPictureTest, EveryFormatGivesThePixelsAWholeLoadGives)
     }
 }
 
+// The pixels of alpha 0 are known, for the preview to leave them as recolor leaves them, from a
+// PNG decoded row by row and from a picture decoded at once; the picture itself is opaque.
+TEST_F(SheetPictureTest, ThePixelsThatShowNoColorAreKnown)
+{
+    QImage picture = colorful(100, 70).convertToFormat(QImage::Format_ARGB32);
+    const auto hiddenAt = [](int x, int y) { return (x * 3 + y) % 11 == 0; };
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (hiddenAt(x, y)) {
+                picture.setPixel(x, y, picture.pixel(x, y) & 0x00FFFFFFu);
+            }
+        }
+    }
+    for (const char* format : {"png", "webp"}) {
+        SCOPED_TRACE(format);
+        const QString name = path(QStringLiteral("hidden.") + QLatin1String(format));
+        if (!picture.save(name, format, 100)) {
+            continue;  // no WebP writer here
+        }
+        const std::shared_ptr<SheetRead> sheet = readWhole(name);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->picture().format(), QImage::Format_RGB32);
+        int wrong = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                wrong += sheet->hidden().hidden(x, y) != hiddenAt(x, y);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(SheetPictureTest, APngsRowsComeInFromTheTopAndAnInterlacedOneAtOnce)
 {
     const QImage picture = colorful(500, 1500);

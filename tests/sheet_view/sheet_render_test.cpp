@@ -75,6 +75,30 @@ TEST(SheetRender, RowsNotYetReadShowTheGreyBackgroundAndAPartIsClippedToThePictu
     EXPECT_EQ(pixelOf(part, 9, 49), GreyBackground);
 }
 
+// A pixel that shows no color keeps its stored one under the rules, as recolor keeps it, and no
+// outline marks it: past the first 64 pixels of a row too.
+TEST(SheetRender, HiddenPixelsTakeNoRuleAndNoOutline)
+{
+    const QImage picture = pictureOf(70, 2, [](int, int) { return Dirt; });
+    HiddenPixels hidden(picture.size());
+    hidden.hide(3, 0);
+    hidden.hide(66, 1);
+    const std::vector<ConversionRule> rules = {{Dirt, Grass}};
+    const QImage part = renderSheetPart(picture, {.source = QRect(1, 0, 69, 2), .zoom = 1, .rowsReady = 2, .rules = rules,
+                                                  .hidden = &hidden});
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 1; x < 70; ++x) {
+            const bool kept = (x == 3 && y == 0) || (x == 66 && y == 1);
+            EXPECT_EQ(pixelOf(part, x - 1, y), kept ? Dirt : Grass) << x << "," << y;
+        }
+    }
+    // Where only hidden pixels hold the rule's color, nothing changes and nothing is outlined.
+    const QImage field = pictureOf(70, 2, [](int x, int y) { return (x == 3 && y == 0) || (x == 66 && y == 1) ? Dirt : Sky; });
+    const QImage outlined = renderSheetPart(field, {.source = field.rect(), .zoom = 2, .rowsReady = 2, .rules = rules,
+                                                    .outlineChanged = true, .hidden = &hidden});
+    EXPECT_EQ(outlined, renderSheetPart(field, {.source = field.rect(), .zoom = 2, .rowsReady = 2, .rules = {}}));
+}
+
 TEST(SheetRender, TheOutlineLiesOnTheUnchangedSideOfEveryEdgeOfAChangedPixel)
 {
     // One changed pixel in a light field, and a dark field beside it; a pixel between two changed
