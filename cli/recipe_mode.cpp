@@ -187,7 +187,7 @@ int writeRecipe(const Rules& rules, const RecipeRequest& request, Console& conso
         return NoRecipe;
     }
     if (request.output) {
-        const RecipeSave saved = saveRecipeFile(rules, *request.output);
+        const RecipeSave saved = saveRecipeText(text, *request.output);
         if (!saved) {
             console.error(recipeSaveFaultText(saved.fault()));
             return WriteFailed;

@@ -103,10 +103,15 @@ RecipeLoad loadRecipeFile(const QString& name)
 
 RecipeSave saveRecipeFile(std::span<const ConversionRule> rules, const QString& name, std::span<const int> pixelCounts)
 {
+    return saveRecipeText(recipeText(rules, pixelCounts), name);
+}
+
+
+RecipeSave saveRecipeText(std::string_view text, const QString& name)
+{
     if (name.isEmpty()) {
         return fault(NoName, name);
     }
-    const std::string text = recipeText(rules, pixelCounts);
     const WriteResult written = writeFileAtomically(name, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     if (!written) {
         return saveFault(written.fault());

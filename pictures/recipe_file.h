@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace tintora {
@@ -48,6 +49,8 @@ RecipeLoad loadRecipeFile(const QString& name);
 // given (recipeText); on failure an existing file is left untouched.
 RecipeSave saveRecipeFile(std::span<const ConversionRule> rules, const QString& name,
                           std::span<const int> pixelCounts = {});
+// The same for a recipe's text already made.
+RecipeSave saveRecipeText(std::string_view text, const QString& name);
 
 // "Cannot read the recipe "NAME": WHY" / "Cannot save "NAME": WHY".
 QString recipeLoadFaultText(const RecipeFileFault& fault);
